@@ -1,0 +1,11 @@
+/* VELMNT23, the portable locale runtime library: every public header. */
+#ifndef VELMNT23_H
+#define VELMNT23_H
+
+#include "frame.h"
+#include "bytes.h"
+#include "util.h"
+#include "number.h"
+#include "locale.h"
+
+#endif

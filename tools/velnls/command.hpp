@@ -1,0 +1,43 @@
+// The velnls command registry: each command file registers itself with a
+// static Command, and may add a section to the demo tour with a DemoSection.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace velnls {
+
+// Exit statuses: 0 success, 1 a failed operation, 2 bad usage or input.
+constexpr int exit_ok = 0, exit_failed = 1, exit_usage = 2;
+
+// A command receives its own arguments, without the command name.
+using CommandFn = int (*)(const std::vector<std::string> &args);
+
+struct Command {
+    const char *name;
+    const char *synopsis; // one line: "name ARGS..."
+    const char *help;     // the text --help prints after the synopsis
+    CommandFn run;
+    Command(const char *name, const char *synopsis, const char *help, CommandFn run);
+};
+
+// A part of `velnls demo`; sections print in ascending order of rank.
+using DemoFn = void (*)(std::FILE *out);
+struct DemoSection {
+    int rank;
+    const char *title;
+    DemoFn run;
+    DemoSection(int rank, const char *title, DemoFn run);
+};
+
+// Prints "velnls: <message>" to standard error and returns exit_usage.
+int usage_error(const std::string &message);
+// Prints "velnls: <message>" to standard error and returns exit_failed.
+int failure(const std::string &message);
+// True when args holds --help or -h; the command then prints its help.
+bool wants_help(const std::vector<std::string> &args);
+// Prints the synopsis and help of the named command to standard output.
+int print_help(const char *name);
+
+} // namespace velnls
