@@ -5,6 +5,7 @@
 
 _Static_assert(sizeof(NlsStatus) == 192, "NlsStatus is 192 bytes");
 _Static_assert(sizeof(OsStatus) == 12, "OsStatus is three words");
+_Static_assert(sizeof(SortExpansion) == 6 && sizeof(SortContraction) == 6, "6-byte entries");
 
 int main(void) {
     char banner[64];
