@@ -1,5 +1,6 @@
 // Zero-terminated strings: case copies, caseless comparison, padding, justification
 // and concatenation.
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstring>
@@ -65,35 +66,31 @@ char *justify_right(char *out, const char *in, uint32_t width, char pad) noexcep
     return out;
 }
 
-char *concatenate(char *out, va_list strings) noexcept {
-    char *at = out;
-    while (const char *s = va_arg(strings, const char *)) {
-        const size_t length = std::strlen(s);
-        std::memcpy(at, s, length);
-        at += length;
+// Appends strings one by one, never writing at or beyond end; a text that does
+// not fit is cut to leave room for its zero. A null end means no bound.
+class Appender {
+  public:
+    Appender(char *at, const char *end) noexcept : at_(at), end_(end) {
+        if (fits()) *at_ = '\0';
     }
-    *at = '\0';
-    return at;
-}
 
-// Never writes at or beyond end; the text is cut to leave room for its zero.
-char *append(char **position, const char *end, va_list strings) noexcept {
-    char *at = *position;
-    if (!(at < end)) return at;
-    *at = '\0';
-    size_t room = static_cast<size_t>(end - at) - 1; // bytes of text that still fit
-    while (const char *s = va_arg(strings, const char *)) {
+    void add(const char *s) noexcept {
+        if (!fits()) return;
         size_t length = std::strlen(s);
-        if (length > room) length = room;
-        std::memcpy(at, s, length);
-        at += length;
-        room -= length;
-        if (room == 0) break;
+        if (end_) length = std::min(length, static_cast<size_t>(end_ - at_) - 1);
+        std::memcpy(at_, s, length);
+        at_ += length;
+        *at_ = '\0';
     }
-    *at = '\0';
-    *position = at;
-    return at;
-}
+
+    char *position() const noexcept { return at_; }
+
+  private:
+    bool fits() const noexcept { return !end_ || at_ < end_; }
+
+    char *at_;
+    const char *end_;
+};
 
 } // namespace
 } // namespace vel::bytes
@@ -130,18 +127,20 @@ extern "C" char *lstrrj(char *out, const char *in, uint32_t width, char pad) noe
 
 // Concatenate strings, ended by a null pointer, into the output.
 extern "C" char *lstrcpn(char *out, ...) noexcept {
+    vel::bytes::Appender appender(out, nullptr);
     va_list strings;
     va_start(strings, out);
-    char *end = vel::bytes::concatenate(out, strings);
+    while (const char *s = va_arg(strings, const char *)) appender.add(s);
     va_end(strings);
-    return end;
+    return appender.position();
 }
 
 // Append strings, ended by a null pointer, at a position before an end.
 extern "C" char *lstrap(char **position, const char *end, ...) noexcept {
+    vel::bytes::Appender appender(*position, end);
     va_list strings;
     va_start(strings, end);
-    char *at = vel::bytes::append(position, end, strings);
+    while (const char *s = va_arg(strings, const char *)) appender.add(s);
     va_end(strings);
-    return at;
+    return *position = appender.position();
 }
