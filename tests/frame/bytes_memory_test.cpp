@@ -141,6 +141,46 @@ TEST(BytesMemory, CopyReplacing) {
     }
 }
 
+// Rooms of 0, 1, exact - 1, exact and exact + 1 (and random ones): the output
+// never passes the room, and it is what the consumed input gives with room to spare.
+TEST(BytesMemory, CopyReplacingCapacityHarness) {
+    std::mt19937 rng(9);
+    const std::string patterns[] = {"ab", "a", "aba", ""};
+    const std::string replacements[] = {"", "X", "XYZW"};
+    for (int round = 0; round < 300; ++round) {
+        std::string in(rng() % 24, 'a');
+        for (char &c : in) c = "abc"[rng() % 3];
+        const std::string &pattern = patterns[rng() % 4];
+        const std::string &replacement = replacements[rng() % 3];
+        std::vector<uint8_t> full(200);
+        uint32_t rest = 0;
+        const uint32_t exact = lmemcpr(full.data(), 200, u(in), len(in), u(pattern), len(pattern),
+                                       u(replacement), len(replacement), &rest);
+        ASSERT_EQ(rest, 0u);
+        for (uint32_t room : {0u, 1u, exact ? exact - 1 : 0u, exact, exact + 1,
+                              static_cast<uint32_t>(rng() % (exact + 2))}) {
+            SCOPED_TRACE(testing::Message()
+                         << in << " " << pattern << "->" << replacement << " room " << room);
+            std::vector<uint8_t> out(room + 4, sentinel);
+            const uint32_t written = lmemcpr(out.data(), room, u(in), len(in), u(pattern),
+                                             len(pattern), u(replacement), len(replacement), &rest);
+            ASSERT_LE(written, room);
+            ASSERT_LE(rest, len(in));
+            for (size_t i = room; i < out.size(); ++i) ASSERT_EQ(out[i], sentinel);
+            if (room >= exact) ASSERT_EQ(written, exact);
+            // A full output stops before an occurrence even when it would write
+            // nothing, so only a room beyond the exact one consumes all input.
+            if (room > exact) ASSERT_EQ(rest, 0u);
+            const std::string consumed = in.substr(0, in.size() - rest);
+            std::vector<uint8_t> again(200);
+            const uint32_t n = lmemcpr(again.data(), 200, u(consumed), len(consumed), u(pattern),
+                                       len(pattern), u(replacement), len(replacement), nullptr);
+            ASSERT_EQ(std::string(again.begin(), again.begin() + n),
+                      std::string(out.begin(), out.begin() + written));
+        }
+    }
+}
+
 TEST(BytesMemory, ReplaceInPlace) {
     struct Case {
         std::string area;
