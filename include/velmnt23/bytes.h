@@ -54,8 +54,8 @@ VELMNT23_API void lbitvx(uint8_t *out, const uint8_t *a, const uint8_t *b,
 /* ---- Counted byte areas ------------------------------------------------ */
 
 /*
- * Translate n bytes from ASCII to EBCDIC by the fixed table of the
- * specification, or back by its exact inverse. The output may overlap the
+ * Translate n bytes from ASCII to EBCDIC by the library's fixed table, or
+ * back by its exact inverse. The output may overlap the
  * input. Return out.
  */
 VELMNT23_API uint8_t *lmema2e(uint8_t *out, const uint8_t *in, uint32_t n) VELMNT23_NOEXCEPT;

@@ -1,4 +1,4 @@
-// The heap sort of Part 10.1 over fixed-size elements with a caller's comparison.
+// The heap sort over fixed-size elements with a caller's comparison.
 #include "velmnt23/frame.h"
 #include "velmnt23/util.h"
 

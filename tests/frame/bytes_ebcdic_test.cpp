@@ -40,7 +40,7 @@ TEST(BytesEbcdic, AllBytesRoundTripThroughTheApi) {
 }
 
 // Letters, digits and the blank as every EBCDIC code page has them, and the
-// punctuation row 0x20-0x3F and the last row as Part 1.4 gives them.
+// punctuation row 0x20-0x3F and the last row of the fixed table.
 TEST(BytesEbcdic, KnownValues) {
     struct Case {
         const char *ascii;

@@ -42,7 +42,7 @@ std::string tags(const std::vector<Item> &v) {
     return s;
 }
 
-// The steps of Part 10.1 as a small model over positions 1 to n: it returns
+// The heap sort steps as a small model over positions 1 to n: it returns
 // the final order of the tags and logs its comparisons the same way.
 struct Model {
     std::vector<Item> a; // a[0] unused

@@ -1,4 +1,4 @@
-// ASCII/EBCDIC byte translation by the fixed table of the specification.
+// ASCII/EBCDIC byte translation by the fixed table of the library.
 #include <array>
 
 #include "frame/bytes/bytes.hpp"
@@ -7,7 +7,7 @@
 
 namespace vel::bytes {
 
-// The EBCDIC byte of each ASCII byte, as Part 1.4 gives it; rows of 32.
+// The EBCDIC byte of each ASCII byte; rows of 32.
 constexpr std::array<uint8_t, 256> ascii_to_ebcdic = {
     0x00, 0x01, 0x02, 0x03, 0x37, 0x2D, 0x2E, 0x2F, 0x16, 0x05, 0x25, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
     0x10, 0x11, 0x12, 0x13, 0x3C, 0x3D, 0x32, 0x26, 0x18, 0x19, 0x3F, 0x27, 0x1C, 0x1D, 0x1E, 0x1F,

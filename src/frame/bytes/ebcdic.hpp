@@ -1,4 +1,4 @@
-// The ASCII/EBCDIC tables of Part 1.4, for tests and other subsystems.
+// The ASCII/EBCDIC tables, for tests and other subsystems.
 #pragma once
 
 #include <array>
@@ -6,7 +6,7 @@
 
 namespace vel::bytes {
 
-// The table of the specification, indexed by ASCII byte.
+// The fixed table, indexed by ASCII byte.
 const std::array<uint8_t, 256> &ascii_to_ebcdic_table() noexcept;
 // Its inverse, derived at compile time, indexed by EBCDIC byte.
 const std::array<uint8_t, 256> &ebcdic_to_ascii_table() noexcept;
