@@ -134,3 +134,27 @@ def lead_tables(name):
     # Inside a double-byte section the shift bytes and the controls keep their classes.
     stable = [s[b] | (byte_class(part[b]) if s[b] == 0 else 0) for b in range(256)]
     return table, stable
+
+
+def case_maps(name):
+    """(upper, lower): the 256-byte case maps of a multibyte charset's single-byte
+    characters (Part 3.2: a single-byte character maps through them), from Unicode case
+    mapping within the single-byte part; lead bytes and caseless bytes map to themselves."""
+    if not _CACHE:
+        _CACHE.update(_structures())
+    part, trail, _shifted = _CACHE[name]
+    t = _trail(trail)
+    chars = [part[b] if t[b] == 0 else None for b in range(256)]
+    rev = {}
+    for b, ch in enumerate(chars):
+        if ch is not None:
+            rev.setdefault(ch, b)
+    upper, lower = list(range(256)), list(range(256))
+    for b, ch in enumerate(chars):
+        if ch is None:
+            continue
+        for table, fn in ((upper, str.upper), (lower, str.lower)):
+            partner = fn(ch)
+            if len(partner) == 1 and partner != ch and partner in rev:
+                table[b] = rev[partner]
+    return upper, lower
