@@ -9,7 +9,7 @@
 namespace vel {
 
 // Codes of the NlsStatus record.
-enum class [[nodiscard]] Nls : uint32_t {
+enum class [[nodiscard]] Nls : uint32_t{
     ok = NLS_OK,
     no_room = NLS_NO_ROOM,
     no_route = NLS_NO_ROUTE,
@@ -26,7 +26,7 @@ enum class [[nodiscard]] Nls : uint32_t {
 };
 
 // Codes of the OsStatus record.
-enum class [[nodiscard]] Os : uint32_t {
+enum class [[nodiscard]] Os : uint32_t{
     ok = 0,
     open_failed = OS_OPEN_FAILED,
     close_failed = OS_CLOSE_FAILED,

@@ -24,7 +24,8 @@ const Command *find_command(const std::string &name) {
 }
 
 void print_overview(std::FILE *out) {
-    std::fprintf(out, "usage: velnls COMMAND [ARGS...]\n       velnls COMMAND --help\n\ncommands:\n");
+    std::fprintf(out,
+                 "usage: velnls COMMAND [ARGS...]\n       velnls COMMAND --help\n\ncommands:\n");
     std::vector<const Command *> sorted = commands();
     std::sort(sorted.begin(), sorted.end(),
               [](const Command *a, const Command *b) { return std::strcmp(a->name, b->name) < 0; });

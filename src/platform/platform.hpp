@@ -1,0 +1,39 @@
+// The only code that calls the operating system: environment, the emulated
+// registry key, files. Everything above it is platform-neutral.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vel::platform {
+
+// Outcome of reading a setting into a caller's buffer.
+enum class Lookup { found, missing, too_long };
+
+// Reads the environment variable name into buffer (capacity bytes, including
+// the zero it writes). A value that needs more room is too_long.
+Lookup env_get(const char *name, char *buffer, size_t capacity, size_t &length) noexcept;
+
+// Hands a malloc'd "NAME=value" text to the environment, which keeps it. The
+// text "NAME=" removes the variable; it is then freed here. Returns false when
+// the runtime rejects the entry (the caller still owns the text).
+bool env_put(char *text) noexcept;
+
+// The registry key that settings fall back to. open fails while the key does
+// not exist; a query copies the stored string with its zero into buffer.
+bool registry_key_exists() noexcept;
+Lookup registry_get(const char *name, char *buffer, size_t capacity, size_t &stored_size) noexcept;
+bool registry_set(const char *name, const char *value) noexcept;
+void registry_clear() noexcept;
+
+// Files: descriptors, errno as the platform error number.
+int file_open(const char *name, bool create) noexcept;
+bool file_seek(int fd, int32_t offset) noexcept;
+// Transfers up to count bytes; returns how many moved, or -1 on an error.
+int64_t file_read(int fd, void *buffer, uint32_t count) noexcept;
+int64_t file_write(int fd, const void *buffer, uint32_t count) noexcept;
+bool file_close(int fd) noexcept;
+uint32_t last_error() noexcept;
+void clear_last_error() noexcept;
+
+} // namespace vel::platform

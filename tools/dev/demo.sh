@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds velnls and runs its tour of the library.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash tools/dev/deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target velnls
+./build/default/velnls demo
