@@ -1,6 +1,17 @@
 #!/usr/bin/env python3
-"""Writes src/locale/tables/charsets.inc: the 93 charset descriptors of Part 2.1
-and the tables they point to, in one block (see src/locale/tables/charsets.hpp)."""
+"""Writes the charset boot tables of Part 2.1:
+
+  src/locale/tables/charsets.inc         the 93 CharsetDesc records and every table they
+                                         point to, in one block (src/locale/tables/charsets.hpp),
+                                         the ligature tables, and lictbn
+  src/locale/tables/charsets_routes.inc  ligraw (Part 5.1's edges) and liaebc
+  tests/data/charset_published.txt       test data: each published table the charsets follow
+
+Sources: tools/gen/charset_list.py (the Part's records), tools/gen/data/universal.tsv
+(the universal code), tools/gen/charmaps.py (which published table each charset follows,
+and why, one entry per charset), tools/gen/leadbytes.py (the multibyte encodings).
+Deterministic: the output depends only on those and on the machine's published tables.
+"""
 import os
 import sys
 
