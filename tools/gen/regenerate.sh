@@ -25,11 +25,11 @@ for gen in tools/gen/gen_*.py; do
 done
 
 if [ "${1:-}" = "--check" ]; then
-    if ! git diff --exit-code --stat -- src include; then
+    if ! git diff --exit-code --stat -- src include tests; then
         echo "regenerate: generated tables differ from the committed ones" >&2
         exit 1
     fi
-    untracked=$(git ls-files --others --exclude-standard -- src include)
+    untracked=$(git ls-files --others --exclude-standard -- src include tests)
     if [ -n "$untracked" ]; then
         echo "regenerate: generators wrote files that are not committed:" >&2
         echo "$untracked" >&2
