@@ -1,0 +1,35 @@
+// The charset boot tables: the descriptor block behind licbas and lictbn, the
+// class flags of the universal code (liclas), the conversion edges (ligraw) and
+// the EBCDIC text bytes (liaebc). The data are generated; see tools/gen/gen_charsets.py.
+#include <cstddef>
+#include <cstdint>
+
+#include "locale/tables/charsets.hpp"
+#include "velmnt23/locale.h"
+
+namespace vel::locale {
+
+static_assert(sizeof(CharsetDef) == 256 + 256 + 2 * 256 + 1000, "CharsetDef is one contiguous block");
+static_assert(offsetof(CharsetBlock, descs) == 0, "licbas is the address of the first descriptor");
+
+#include "locale/tables/charsets.inc"
+
+static_assert(generated_charset_count == charset_count, "93 charsets");
+static_assert(generated_single_byte_count == single_byte_charset_count, "77 single-byte charsets");
+static_assert(generated_lead_byte_table_count == lead_byte_table_count,
+              "16 lead-byte tables and 4 shifted ones");
+static_assert(sizeof lictbn / sizeof lictbn[0] == charset_count + 1, "93 pointers, then null");
+
+#include "locale/tables/charsets_routes.inc"
+
+static_assert(generated_route_edge_count == 31, "31 built-in edges (Part 5.1)");
+static_assert(sizeof route_edges / sizeof route_edges[0] == 32, "the edges, then the ending edge");
+static_assert(generated_ebcdic_text_byte_count == 151, "151 EBCDIC text bytes");
+
+} // namespace vel::locale
+
+extern "C" {
+const CharsetDesc *licbas = &vel::locale::charset_block.descs[0];
+const NlsRouteEdge *const ligraw = vel::locale::route_edges;
+const uint32_t *const liaebc = vel::locale::ebcdic_text_bytes;
+}
