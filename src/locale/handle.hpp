@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "locale/tables/charsets.hpp"
 #include "velmnt23/locale.h"
 
 namespace vel::locale {
 
 constexpr uint16_t language_count = 30;  // placeholder and 29 languages
 constexpr uint16_t territory_count = 32;
-constexpr uint16_t charset_count = 93;
 constexpr uint16_t sort_count = 38;
 constexpr uint16_t default_language = 1; // AMERICAN
 
