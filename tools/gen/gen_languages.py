@@ -216,12 +216,14 @@ def lower(text, locale):
 
 
 def encode(text, charset):
+    """The bytes of text in a text charset: through charmaps.py (the charset
+    branch's published byte maps) where it is present, else Python's codecs."""
     try:
-        import charmaps  # the charset branch's byte maps, when present
-        if hasattr(charmaps, "encode"):
-            return charmaps.encode(text, charset)
+        import charmaps
     except ImportError:
-        pass
+        charmaps = None
+    if charmaps is not None and hasattr(charmaps, "encode_text"):
+        return charmaps.encode_text(charset, text)
     data = text.encode(CODEC[charset])
     if charset == "WE8DEC" and DEC_MCS_DIFFERS.intersection(data):
         raise SystemExit("gen_languages: %r has a byte where DEC MCS and Latin-1 differ" % text)

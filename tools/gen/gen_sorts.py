@@ -195,7 +195,8 @@ def build(name, file, to_code, to_char, missing):
             missing.add(ch)
         return c
 
-    # Accented letters no line lists join their base letter's line.
+    # Accented letters no line lists join their base letter's line, and so do
+    # the compatibility forms of a listed character.
     listed = {ch for members in sort.groups.values() for ch in members}
     primary_of = {ch: p for p, members in sort.groups.items() for ch in members}
     joining = {}
@@ -205,9 +206,16 @@ def build(name, file, to_code, to_char, missing):
             continue
         decomposed = unicodedata.normalize("NFD", ch)
         base, marks = decomposed[0], decomposed[1:]
-        if not marks or base not in primary_of or any(ord(m) not in sort.accents for m in marks):
-            continue
-        order = tuple(sort.accents.index(ord(m)) for m in marks)
+        if marks and base in primary_of and all(ord(m) in sort.accents for m in marks):
+            order = tuple(sort.accents.index(ord(m)) for m in marks)
+        else:
+            # Compatibility forms of one listed character (Arabic presentation
+            # forms, superscripts) follow the accented letters.
+            compat = unicodedata.normalize("NFKD", ch)
+            base = compat[0]
+            if base not in primary_of or any(unicodedata.category(m) != "Mn" for m in compat[1:]):
+                continue
+            order = (len(sort.accents),)
         joining.setdefault(primary_of[base], []).append((order, 0 if ch.isupper() else 1, u, ch))
 
     primary = [0] * 1000
