@@ -162,6 +162,87 @@ TEST(Handle, CharsetFlags) {
     }
 }
 
+// Every charset, on a handle whose sort has no rules and on one whose sort has.
+TEST(Handle, CharsetFlagsOfEveryCharset) {
+    for (uint16_t i = 0; lictbn[i]; ++i) {
+        const CharsetDesc *cs = lictbn[i];
+        SCOPED_TRACE(cs->name);
+        for (const char *sort : {"BINARY", "XWEST_EUROPEAN"}) {
+            LangId h;
+            init_handle(h);
+            lipsset(sort_index(sort), &h);
+            const bool rules = (h.flags & LIH_SORT_HAS_RULES) != 0;
+            lipcset(i, &h);
+            const bool single = cs->flags & LIC_SINGLE_BYTE, shift = cs->flags & LIC_SHIFT_BASED;
+            EXPECT_EQ((h.flags & LIH_SINGLE_BYTE) != 0, single);
+            EXPECT_EQ((h.flags & LIH_SHIFT_BASED) != 0, shift);
+            EXPECT_EQ((h.flags & LIH_BYTEWISE) != 0, single && !shift && !rules);
+            EXPECT_EQ((h.flags & LIH_ARABIC_SHAPING) != 0, (cs->flags & LIC_ARABIC_SHAPING) != 0);
+            EXPECT_EQ((h.flags & LIH_NO_SIXBIT) != 0, (cs->flags & LIC_NO_SIXBIT) != 0);
+            EXPECT_EQ(h.max_width, cs->max_width);
+            EXPECT_EQ(h.shift_in, cs->shift_in);
+            EXPECT_EQ(h.shift_out, cs->shift_out);
+            EXPECT_EQ(h.charset, i);
+            EXPECT_EQ(vel::locale::charset_of(&h), cs);
+            EXPECT_EQ(lihcsn(&h), cs->id);
+            EXPECT_EQ(lihasc(&h), (cs->flags & LIC_ASCII_BASED) ? 1u : 0u);
+            // The other groups of flags are left as they were.
+            EXPECT_EQ(h.flags & (LIH_AMERICAN | LIH_DATE_AMERICAN | LIH_DATE_FORMAT_STORED | 0xFu),
+                      LIH_AMERICAN | LIH_DATE_AMERICAN | LIH_DATE_FORMAT_STORED | 0x6u);
+        }
+    }
+}
+
+// Every language: the date language, the AMERICAN flags, the language flag
+// bits and the default sort; the territory and charset stay.
+TEST(Handle, EveryLanguage) {
+    for (uint16_t i = 1; liltbn[i]; ++i) {
+        const LangDef *l = liltbn[i];
+        SCOPED_TRACE(l->name);
+        LangId h;
+        init_handle(h);
+        const uint16_t charset = h.charset, territory = h.territory;
+        liplset(i, &h);
+        EXPECT_EQ(h.language, i);
+        EXPECT_EQ(h.date_language, i);
+        const bool american = i == 1;
+        EXPECT_EQ((h.flags & LIH_AMERICAN) != 0, american);
+        EXPECT_EQ((h.flags & LIH_DATE_AMERICAN) != 0, american);
+        const uint32_t expected_bits = ((l->flags & 1) ? 0x2u : 0) | ((l->flags & 2) ? 0x4u : 0) |
+                                       ((l->flags & 4) ? 0x8u : 0) | ((l->flags & 8) ? 0x1u : 0);
+        EXPECT_EQ(h.flags & 0xFu, expected_bits);
+        EXPECT_EQ(h.sort, l->default_sort);
+        EXPECT_EQ(h.charset, charset);
+        EXPECT_EQ(h.territory, territory);
+    }
+}
+
+// Every territory: the stored settings, in the territory's charset.
+TEST(Handle, EveryTerritory) {
+    for (uint16_t i = 0; littbn[i]; ++i) {
+        const TerrDef *t = littbn[i];
+        SCOPED_TRACE(t->name);
+        LangId h;
+        init_handle(h);
+        h.flags &= ~LIH_DATE_FORMAT_STORED;
+        liptset(i, &h);
+        EXPECT_EQ(h.territory, i);
+        EXPECT_EQ(h.iso_currency_territory, i);
+        EXPECT_EQ(h.decimal_character, static_cast<uint8_t>(t->decimal_character[0]));
+        EXPECT_EQ(h.group_separator, static_cast<uint8_t>(t->group_separator[0]));
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(h.local_currency)),
+                  std::string(t->local_currency).substr(0, 10));
+        EXPECT_EQ(h.local_currency[10], 0);
+        EXPECT_STREQ(reinterpret_cast<const char *>(h.default_date_format), t->default_date_format);
+        EXPECT_EQ(h.numeric_charset, t->text_charset);
+        EXPECT_EQ(h.currency_charset, t->text_charset);
+        EXPECT_EQ(h.date_format_charset, t->text_charset);
+        EXPECT_TRUE(h.flags & LIH_DATE_FORMAT_STORED);
+        EXPECT_EQ(h.language, 1);
+        EXPECT_EQ(h.charset, 0);
+    }
+}
+
 TEST(Handle, SingleByteUnderASortWithRulesIsNotBytewise) {
     LangId h;
     init_handle(h);
