@@ -108,7 +108,8 @@ TEST(Handle, TerritorySettings) {
     EXPECT_STREQ(reinterpret_cast<const char *>(h.local_currency), "\xD6S");
     for (size_t i = 2; i < sizeof h.local_currency; ++i) EXPECT_EQ(h.local_currency[i], 0);
     EXPECT_STREQ(reinterpret_cast<const char *>(h.default_date_format), "DD.MM.YY");
-    for (size_t i = 8; i < sizeof h.default_date_format; ++i) EXPECT_EQ(h.default_date_format[i], 0);
+    for (size_t i = 8; i < sizeof h.default_date_format; ++i)
+        EXPECT_EQ(h.default_date_format[i], 0);
     EXPECT_TRUE(h.flags & LIH_DATE_FORMAT_STORED);
     // liptset leaves the converted copies alone.
     EXPECT_EQ(h.numeric_converted[0], '.');
@@ -118,7 +119,8 @@ TEST(Handle, TerritorySettings) {
 TEST(Handle, TerritoryLocks) {
     LangId h;
     init_handle(h);
-    h.flags |= LIH_ISO_TERRITORY_FIXED | LIH_NUMERIC_FIXED | LIH_CURRENCY_FIXED | LIH_DATE_FORMAT_FIXED;
+    h.flags |=
+        LIH_ISO_TERRITORY_FIXED | LIH_NUMERIC_FIXED | LIH_CURRENCY_FIXED | LIH_DATE_FORMAT_FIXED;
     h.flags &= ~LIH_DATE_FORMAT_STORED;
     liptset(2, &h);
     EXPECT_EQ(h.territory, 2);
@@ -136,11 +138,13 @@ struct CharsetFlags {
 };
 
 TEST(Handle, CharsetFlags) {
-    const uint32_t all = LIH_SINGLE_BYTE | LIH_BYTEWISE | LIH_SHIFT_BASED | LIH_ARABIC_SHAPING | LIH_NO_SIXBIT;
+    const uint32_t all =
+        LIH_SINGLE_BYTE | LIH_BYTEWISE | LIH_SHIFT_BASED | LIH_ARABIC_SHAPING | LIH_NO_SIXBIT;
     const CharsetFlags cases[] = {
         {"US7ASCII", LIH_SINGLE_BYTE | LIH_BYTEWISE | LIH_NO_SIXBIT, 0, 1, 0, 0},
         {"WE8EBCDIC37", LIH_SINGLE_BYTE | LIH_BYTEWISE | LIH_NO_SIXBIT, 0, 1, 0, 0},
-        {"AR8ASMO708PLUS", LIH_SINGLE_BYTE | LIH_BYTEWISE | LIH_NO_SIXBIT | LIH_ARABIC_SHAPING, 0, 1, 0, 0},
+        {"AR8ASMO708PLUS", LIH_SINGLE_BYTE | LIH_BYTEWISE | LIH_NO_SIXBIT | LIH_ARABIC_SHAPING, 0,
+         1, 0, 0},
         {"JA16EUC", LIH_NO_SIXBIT, LIH_SINGLE_BYTE | LIH_BYTEWISE, 2, 0, 0},
         {"ZHT32EUC", LIH_NO_SIXBIT, LIH_SINGLE_BYTE | LIH_BYTEWISE, 4, 0, 0},
         {"JA16SJIS", 0, LIH_NO_SIXBIT, 2, 0, 0},
@@ -296,7 +300,8 @@ TEST(Handle, ReferencesNameTheDescriptorFields) {
     EXPECT_EQ(vel::locale::upper_map_of(&h), cs->upper);
     EXPECT_EQ(vel::locale::lower_map_of(&h), cs->lower);
     EXPECT_EQ(vel::locale::to_universal_of(&h), cs->to_universal);
-    EXPECT_EQ(reinterpret_cast<const char *>(licbas) + h.charset_ref, reinterpret_cast<const char *>(cs));
+    EXPECT_EQ(reinterpret_cast<const char *>(licbas) + h.charset_ref,
+              reinterpret_cast<const char *>(cs));
     EXPECT_EQ(reinterpret_cast<const char *>(licbas) + h.lead_byte_table_ref,
               reinterpret_cast<const char *>(&cs->lead_bytes));
 

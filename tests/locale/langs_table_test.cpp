@@ -8,9 +8,15 @@
 
 namespace {
 
-std::string charset_name(uint16_t index) { return lictbn[index]->name; }
-std::string territory_name(uint16_t index) { return littbn[index]->name; }
-std::string sort_name(uint16_t index) { return listab[index]->name; }
+std::string charset_name(uint16_t index) {
+    return lictbn[index]->name;
+}
+std::string territory_name(uint16_t index) {
+    return littbn[index]->name;
+}
+std::string sort_name(uint16_t index) {
+    return listab[index]->name;
+}
 
 struct LangRow {
     unsigned index;
@@ -82,10 +88,12 @@ TEST(LanguageTable, RowsOfPart21) {
     }
 }
 
-const char *const english_days[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+const char *const english_days[] = {"sunday",   "monday", "tuesday", "wednesday",
+                                    "thursday", "friday", "saturday"};
 const char *const english_abdays[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
-const char *const english_months[] = {"january", "february", "march",     "april",   "may",      "june",
-                                      "july",    "august",   "september", "october", "november", "december"};
+const char *const english_months[] = {"january",   "february", "march",    "april",
+                                      "may",       "june",     "july",     "august",
+                                      "september", "october",  "november", "december"};
 const char *const english_abmonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                         "jul", "aug", "sep", "oct", "nov", "dec"};
 
@@ -220,9 +228,11 @@ const TerrRow terr_rows[] = {
     {18, "CIS", ",", " ", "SUR", "\xE1\x2E", "RU8PC855", 1, "DD.MM.YY", "HH24:MI:SS"},
     {19, "POLAND", ",", " ", "PLZ", "\x7A\xB3", "EE8ISO8859P2", 1, "YY/MM/DD", "HH24:MI:SS"},
     {20, "HUNGARY", ".", " ", "HUF", "Ft", "EE8ISO8859P2", 1, "YY-Mon-DD", "HH24.MI.SS"},
-    {21, "CZECHOSLOVAKIA", ",", ".", "CSK", "\x4B\xE8\x73", "EE8ISO8859P2", 1, "DD.MM.YY", "HH24:MI"},
+    {21, "CZECHOSLOVAKIA", ",", ".", "CSK", "\x4B\xE8\x73", "EE8ISO8859P2", 1, "DD.MM.YY",
+     "HH24:MI"},
     {22, "LITHUANIA", ",", ".", "UKN", "Lt", "NEE8ISO8859P4", 1, "YYYY.MM.DD", "HH24:MI"},
-    {23, "UNITED ARAB EMIRATES", ",", " ", "AED", "\xCF\xD1\xE7\xE5", "AR8ISO8859P6", 6, "YY-MM-DD", "HH24:MI:SS"},
+    {23, "UNITED ARAB EMIRATES", ",", " ", "AED", "\xCF\xD1\xE7\xE5", "AR8ISO8859P6", 6, "YY-MM-DD",
+     "HH24:MI:SS"},
     {24, "SWITZERLAND", ",", ".", "CHF", "SF", "WE8ISO8859P1", 1, "DD.MM.YY", "HH24:MI:SS"},
     {25, "AUSTRIA", ",", ".", "ATS", "\xD6\x53", "WE8ISO8859P1", 1, "DD.MM.YY", "HH24:MI:SS"},
     {26, "THAILAND", ".", ",", "THB", "$", "TH8TISASCII", 0, "DD-MON-YY", "HH.MI.SS AM"},
@@ -263,10 +273,11 @@ TEST(TerritoryTable, RowsOfPart21) {
         EXPECT_EQ(t->numeric_attribute_1, name == "GREECE" ? 0 : 2);
         EXPECT_EQ(t->numeric_attribute_2,
                   among(name, {"GREECE", "PORTUGAL", "BRAZIL", "LITHUANIA", "JAPAN"}) ? 0 : 1);
-        EXPECT_EQ(t->numeric_attribute_3, among(name, {"AMERICA", "GREECE", "TURKEY", "CIS", "THAILAND", "CHINA",
-                                                       "HONG KONG", "KOREA", "TAIWAN"})
-                                              ? 0
-                                              : 1);
+        EXPECT_EQ(t->numeric_attribute_3,
+                  among(name, {"AMERICA", "GREECE", "TURKEY", "CIS", "THAILAND", "CHINA",
+                               "HONG KONG", "KOREA", "TAIWAN"})
+                      ? 0
+                      : 1);
     }
 }
 
@@ -276,9 +287,15 @@ struct PatternRow {
 };
 
 const PatternRow pattern_rows[] = {
-    {{"AMERICA", "THAILAND", "CHINA", "HONG KONG", "TAIWAN"}, "%a %b %m %H:%M:%S %Y", "%m/%d/%y", "%H:%M:%S"},
+    {{"AMERICA", "THAILAND", "CHINA", "HONG KONG", "TAIWAN"},
+     "%a %b %m %H:%M:%S %Y",
+     "%m/%d/%y",
+     "%H:%M:%S"},
     {{"UNITED KINGDOM"}, "%a %b %m %H:%M:%S %Y", "%d-%m-%y", "%H:%M:%S"},
-    {{"GERMANY", "DENMARK", "SWITZERLAND", "AUSTRIA"}, "%A %d.%B %Y %H:%M:%S", "%A %d.%B %Y", "%H:%M:%S"},
+    {{"GERMANY", "DENMARK", "SWITZERLAND", "AUSTRIA"},
+     "%A %d.%B %Y %H:%M:%S",
+     "%A %d.%B %Y",
+     "%H:%M:%S"},
     {{"FRANCE", "THE NETHERLANDS", "POLAND", "UNITED ARAB EMIRATES"},
      "%A %d %B %Y %H:%M:%S",
      "%A %d %B %Y",

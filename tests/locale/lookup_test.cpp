@@ -28,10 +28,18 @@ struct NameCase {
 
 TEST(Lookup, Languages) {
     const NameCase cases[] = {
-        {"german", 6, 0, 2, 0},  {"GERMAN", 6, 0, 2, 0},        {"GeRmAn", 6, 0, 2, 0},
-        {"germa", 5, 0, 1, 1},   {"german", 0, 0, 1, 1},        {nullptr, 6, 0, 1, 1},
-        {"american", 8, 0, 1, 0}, {"AMERICA", 7, 0, 1, 1},      {"germanx", 7, 0, 1, 1},
-        {"germanx", 6, 0, 2, 0}, {"traditional chinese", 19, 0, 29, 0}, {"", 0, 0, 1, 1},
+        {"german", 6, 0, 2, 0},
+        {"GERMAN", 6, 0, 2, 0},
+        {"GeRmAn", 6, 0, 2, 0},
+        {"germa", 5, 0, 1, 1},
+        {"german", 0, 0, 1, 1},
+        {nullptr, 6, 0, 1, 1},
+        {"american", 8, 0, 1, 0},
+        {"AMERICA", 7, 0, 1, 1},
+        {"germanx", 7, 0, 1, 1},
+        {"germanx", 6, 0, 2, 0},
+        {"traditional chinese", 19, 0, 29, 0},
+        {"", 0, 0, 1, 1},
     };
     for (const NameCase &c : cases) {
         SCOPED_TRACE(c.text ? std::string(c.text, c.length) : "(null)");

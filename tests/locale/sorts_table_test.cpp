@@ -13,11 +13,12 @@
 namespace {
 
 // Universal codes (Part 2.1: ASCII below 128, the Latin-1 row above).
-constexpr uint16_t u_hyphen = '-', u_A = 'A', u_a = 'a', u_C = 'C', u_c = 'c', u_d = 'd', u_H = 'H', u_h = 'h',
-                   u_I = 'I', u_J = 'J', u_j = 'j', u_L = 'L', u_l = 'l', u_S = 'S', u_s = 's', u_Z = 'Z', u_z = 'z',
-                   u_e = 'e', u_o = 'o', u_u = 'u';
-constexpr uint16_t u_A_grave = 300, u_A_diaeresis = 304, u_A_ring = 306, u_O_diaeresis = 357, u_U_diaeresis = 377,
-                   u_sharp_s = 492, u_a_ring = 406, u_a_diaeresis = 404, u_o_diaeresis = 457, u_u_diaeresis = 477;
+constexpr uint16_t u_hyphen = '-', u_A = 'A', u_a = 'a', u_C = 'C', u_c = 'c', u_d = 'd', u_H = 'H',
+                   u_h = 'h', u_I = 'I', u_J = 'J', u_j = 'j', u_L = 'L', u_l = 'l', u_S = 'S',
+                   u_s = 's', u_Z = 'Z', u_z = 'z', u_e = 'e', u_o = 'o', u_u = 'u';
+constexpr uint16_t u_A_grave = 300, u_A_diaeresis = 304, u_A_ring = 306, u_O_diaeresis = 357,
+                   u_U_diaeresis = 377, u_sharp_s = 492, u_a_ring = 406, u_a_diaeresis = 404,
+                   u_o_diaeresis = 457, u_u_diaeresis = 477;
 
 struct SortRow {
     const char *name;
@@ -26,15 +27,18 @@ struct SortRow {
 
 // Part 2.1, the sort table.
 const SortRow sort_rows[] = {
-    {"BINARY", 0},          {"WEST_EUROPEAN", 0},  {"XWEST_EUROPEAN", 0x15}, {"GERMAN", 0},
-    {"XGERMAN", 0x15},      {"GERMAN_DIN", 0},     {"XGERMAN_DIN", 0x15},    {"DANISH", 0},
-    {"XDANISH", 0x17},      {"SPANISH", 0},        {"XSPANISH", 0x02},       {"FINNISH", 0},
-    {"FRENCH", 0},          {"NORWEGIAN", 0},      {"SWEDISH", 0},           {"ITALIAN", 0},
-    {"ICELANDIC", 0},       {"DUTCH", 0},          {"XDUTCH", 0x05},         {"SWISS", 0},
-    {"XSWISS", 0x15},       {"ARABIC", 0},         {"HUNGARIAN", 0},         {"XHUNGARIAN", 0x17},
-    {"GREEK", 0},           {"POLISH", 0},         {"SLOVAK", 0},            {"XSLOVAK", 0x03},
-    {"TURKISH", 0},         {"XTURKISH", 0x01},    {"RUSSIAN", 0},           {"HEBREW", 0},
-    {"LITHUANIAN", 0},      {"CZECH", 0},          {"XCZECH", 0x03},         {"LATIN", 0},
+    {"BINARY", 0},          {"WEST_EUROPEAN", 0},  {"XWEST_EUROPEAN", 0x15},
+    {"GERMAN", 0},          {"XGERMAN", 0x15},     {"GERMAN_DIN", 0},
+    {"XGERMAN_DIN", 0x15},  {"DANISH", 0},         {"XDANISH", 0x17},
+    {"SPANISH", 0},         {"XSPANISH", 0x02},    {"FINNISH", 0},
+    {"FRENCH", 0},          {"NORWEGIAN", 0},      {"SWEDISH", 0},
+    {"ITALIAN", 0},         {"ICELANDIC", 0},      {"DUTCH", 0},
+    {"XDUTCH", 0x05},       {"SWISS", 0},          {"XSWISS", 0x15},
+    {"ARABIC", 0},          {"HUNGARIAN", 0},      {"XHUNGARIAN", 0x17},
+    {"GREEK", 0},           {"POLISH", 0},         {"SLOVAK", 0},
+    {"XSLOVAK", 0x03},      {"TURKISH", 0},        {"XTURKISH", 0x01},
+    {"RUSSIAN", 0},         {"HEBREW", 0},         {"LITHUANIAN", 0},
+    {"CZECH", 0},           {"XCZECH", 0x03},      {"LATIN", 0},
     {"THAI_DICTIONARY", 0}, {"THAI_TELEPHONE", 0},
 };
 
@@ -219,8 +223,9 @@ TEST(SortTable, UpperCasingRules) {
         const char *sort;
         uint16_t second_output;
     };
-    for (const Case &c : {Case{"XWEST_EUROPEAN", u_S}, Case{"XGERMAN", u_S}, Case{"XGERMAN_DIN", u_S},
-                          Case{"XDANISH", u_S}, Case{"XHUNGARIAN", u_S}, Case{"XSWISS", u_Z}}) {
+    for (const Case &c :
+         {Case{"XWEST_EUROPEAN", u_S}, Case{"XGERMAN", u_S}, Case{"XGERMAN_DIN", u_S},
+          Case{"XDANISH", u_S}, Case{"XHUNGARIAN", u_S}, Case{"XSWISS", u_Z}}) {
         SCOPED_TRACE(c.sort);
         const SortDef *s = sort(c.sort);
         const SortRule *r = find_rule(static_cast<const SortRule *>(s->rule_table_3), u_sharp_s);
@@ -258,8 +263,9 @@ TEST(SortTable, BaseLettersAndBaseRules) {
     struct Rule {
         uint16_t code, first, second;
     };
-    const Rule din[] = {{u_sharp_s, u_s, u_s},         {u_a_diaeresis, u_a, u_e}, {u_A_diaeresis, u_a, u_e},
-                        {u_o_diaeresis, u_o, u_e},     {u_O_diaeresis, u_o, u_e}, {u_u_diaeresis, u_u, u_e},
+    const Rule din[] = {{u_sharp_s, u_s, u_s},     {u_a_diaeresis, u_a, u_e},
+                        {u_A_diaeresis, u_a, u_e}, {u_o_diaeresis, u_o, u_e},
+                        {u_O_diaeresis, u_o, u_e}, {u_u_diaeresis, u_u, u_e},
                         {u_U_diaeresis, u_u, u_e}};
     const SortDef *xdin = sort("XGERMAN_DIN");
     for (const Rule &rule : din) {

@@ -29,14 +29,16 @@ unsigned count_names(uint32_t code) {
 
 int run_locales(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("locales");
-    if (args.size() != 1) return usage_error("locales takes one argument: languages, territories, charsets or sorts");
+    if (args.size() != 1)
+        return usage_error("locales takes one argument: languages, territories, charsets or sorts");
     for (const Table &t : tables) {
         if (args[0] != t.word) continue;
         uint32_t position = 0, error = 0;
         while (const char *name = lihdata(t.code, &position, &error)) std::printf("%s\n", name);
         return exit_ok;
     }
-    return usage_error("locales: unknown table '" + args[0] + "' (languages, territories, charsets or sorts)");
+    return usage_error("locales: unknown table '" + args[0] +
+                       "' (languages, territories, charsets or sorts)");
 }
 
 void print_tables(std::FILE *out) {
@@ -47,10 +49,11 @@ void print_tables(std::FILE *out) {
     std::fprintf(out, "default handle: %s\n", lihidtolang(&handle, locale, sizeof locale));
 }
 
-const Command locales_command{"locales", "locales languages|territories|charsets|sorts",
-                              "Prints the names of the built-in languages, territories, charsets or sorts,\n"
-                              "one per line, in table order.",
-                              run_locales};
+const Command locales_command{
+    "locales", "locales languages|territories|charsets|sorts",
+    "Prints the names of the built-in languages, territories, charsets or sorts,\n"
+    "one per line, in table order.",
+    run_locales};
 const DemoSection locales_section{20, "locale tables", print_tables};
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "velmnt23/locale.h"
 
 namespace vel::locale {
+// The records are reached only through the exported pointer tables below.
 namespace {
-// The records need external-free linkage only; they are reached through the tables below.
 
+// day_names, abbreviated_day_names, month_names, abbreviated_month_names:
+// [language index][slot][slot bytes], row 0 empty for the placeholder.
 #include "locale/tables/languages_names.inc"
 
 constexpr LangDef languages[] = {
@@ -22,6 +24,9 @@ constexpr TerrDef territories[] = {
 };
 static_assert(sizeof territories / sizeof territories[0] == 32, "32 territories");
 
+// The weight tables (primary_*, secondary_*, rule_flags_*, base_letters_*,
+// case_table_*, 1000 entries each) and the expansion, contraction and rule
+// lists the SortDef records point to.
 #include "locale/tables/sorts_tables.inc"
 
 constexpr SortDef sorts[] = {
@@ -33,20 +38,24 @@ static_assert(sizeof sorts / sizeof sorts[0] == 38, "38 sorts");
 } // namespace vel::locale
 
 // Pointers to records b .. b+9 of table t.
-#define VEL_TEN(t, b)                                                                                          \
-    &t[b + 0], &t[b + 1], &t[b + 2], &t[b + 3], &t[b + 4], &t[b + 5], &t[b + 6], &t[b + 7], &t[b + 8], &t[b + 9]
+#define VEL_TEN(t, b)                                                                              \
+    &t[b + 0], &t[b + 1], &t[b + 2], &t[b + 3], &t[b + 4], &t[b + 5], &t[b + 6], &t[b + 7],        \
+        &t[b + 8], &t[b + 9]
 
 extern "C" {
 using vel::locale::languages;
 using vel::locale::sorts;
 using vel::locale::territories;
-const LangDef *const liltbn[] = {VEL_TEN(languages, 0), VEL_TEN(languages, 10), VEL_TEN(languages, 20), nullptr};
-const TerrDef *const littbn[] = {VEL_TEN(territories, 0), VEL_TEN(territories, 10), VEL_TEN(territories, 20),
-                                 &territories[30], &territories[31], nullptr};
-const SortDef *const listab[] = {VEL_TEN(sorts, 0),  VEL_TEN(sorts, 10), VEL_TEN(sorts, 20), &sorts[30],
-                                 &sorts[31],         &sorts[32],         &sorts[33],         &sorts[34],
-                                 &sorts[35],         &sorts[36],         &sorts[37],         nullptr};
+const LangDef *const liltbn[] = {VEL_TEN(languages, 0), VEL_TEN(languages, 10),
+                                 VEL_TEN(languages, 20), nullptr};
+const TerrDef *const littbn[] = {VEL_TEN(territories, 0),  VEL_TEN(territories, 10),
+                                 VEL_TEN(territories, 20), &territories[30],
+                                 &territories[31],         nullptr};
+const SortDef *const listab[] = {
+    VEL_TEN(sorts, 0), VEL_TEN(sorts, 10), VEL_TEN(sorts, 20), &sorts[30], &sorts[31], &sorts[32],
+    &sorts[33],        &sorts[34],         &sorts[35],         &sorts[36], &sorts[37], nullptr};
 }
 static_assert(sizeof liltbn / sizeof liltbn[0] == 31, "30 languages, then null");
 static_assert(sizeof littbn / sizeof littbn[0] == 33, "32 territories, then null");
 static_assert(sizeof listab / sizeof listab[0] == 39, "38 sorts, then null");
+#undef VEL_TEN
