@@ -6,7 +6,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import charmaps  # noqa: E402
 import charset_list  # noqa: E402
+import unicodedata  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "src", "locale", "tables", "charsets.inc")
@@ -22,14 +24,151 @@ def emit_array(lines, values, width, per_line=16, indent="        "):
         lines.append(indent + hexrow(values[i:i + per_line], width) + ",")
 
 
+def base_char(ch):
+    """The nearest base character of ch, from its Unicode decomposition, or None.
+
+    Canonical decomposition (NFD) for every character: a letter with accents gives
+    the bare letter. For letters also the compatibility decomposition (NFKD) when it
+    leaves one base character (Arabic presentation forms give their letter, the
+    ordinal indicators a and o), and for the letters Unicode does not decompose
+    (with stroke, dotless) the letter their Unicode name is built on.
+    """
+    d = unicodedata.normalize("NFD", ch)
+    if len(d) > 1 and all(unicodedata.combining(x) for x in d[1:]):
+        return d[0]
+    if unicodedata.category(ch)[0] != "L":
+        return None
+    bases = [x for x in unicodedata.normalize("NFKD", ch) if not unicodedata.combining(x)]
+    if len(bases) == 1 and bases[0] != ch:
+        return bases[0]
+    name = unicodedata.name(ch, "")
+    for cut in (" WITH ", ):
+        if cut in name:
+            try:
+                return unicodedata.lookup(name.split(cut)[0])
+            except KeyError:
+                pass
+    if "DOTLESS " in name:
+        try:
+            return unicodedata.lookup(name.replace("DOTLESS ", ""))
+        except KeyError:
+            pass
+    return None
+
+
+def replacement_byte(chars):
+    """The byte for universal codes the charset lacks (Part 2.1 and 5.1).
+
+    Seven-bit charsets use the question mark. Every 8-bit charset (ISO 8859, EBCDIC,
+    and by the same rule the PC, Windows, Mac, DEC and HP code pages) uses its own
+    inverted question mark where it has one (0xBF in WE8ISO8859P1, 0xAB in
+    WE8EBCDIC37, 0xA8 in code page 437), else its question mark; AR7ASMO449PLUS,
+    whose 0x3F is the Arabic question mark, uses that.
+    """
+    rev = {}
+    for b, ch in enumerate(chars):
+        if ch is not None:
+            rev.setdefault(ch, b)
+    seven_bit = all(ch is None for ch in chars[0x80:])
+    if not seven_bit and "\u00bf" in rev:
+        return rev["\u00bf"]
+    return rev["?"] if "?" in rev else rev["\u061f"]
+
+
 def single_byte_tables(cs):
-    """(upper, lower, to_universal, from_universal) of a single-byte charset."""
-    try:
-        import charmaps
-        return charmaps.charset_tables(cs.name)
-    except (ImportError, AttributeError):
-        ident = list(range(256))
-        return ident, ident, [128] * 256, [0x3F] * 1000
+    """(upper, lower, to_universal, from_universal, report) of a single-byte charset."""
+    chars = charmaps.unicode_bytes(cs.name)
+    rev = {}
+    for b, ch in enumerate(chars):
+        if ch is not None:
+            rev.setdefault(ch, b)
+    upper, lower, to_u = list(range(256)), list(range(256)), [128] * 256
+    nochar, uncoded, shared = [], [], []
+    first_of_code = {}
+    for b, ch in enumerate(chars):
+        if ch is None:
+            nochar.append(b)
+            continue
+        code = charmaps.universal_code(ch)
+        if code is None:
+            uncoded.append((b, ch))
+            continue
+        to_u[b] = code
+        if code in first_of_code:
+            shared.append((b, first_of_code[code]))
+        else:
+            first_of_code[code] = b
+        for table, fn in ((upper, str.upper), (lower, str.lower)):
+            partner = fn(ch)
+            if len(partner) == 1 and partner != ch and partner in rev:
+                table[b] = rev[partner]
+    repl = replacement_byte(chars)
+    from_u = [repl] * 1000
+    based = 0
+    for code in range(1000):
+        if code == 128:
+            continue
+        if code in first_of_code:
+            from_u[code] = first_of_code[code]
+            continue
+        ch = charmaps.universal_char(code)
+        if ch is None:
+            continue
+        base = base_char(ch)
+        if base is not None and base in rev and charmaps.universal_code(base) in first_of_code:
+            from_u[code] = rev[base]
+            based += 1
+    report = {"nochar": nochar, "uncoded": uncoded, "shared": shared, "replacement": repl,
+              "based": based}
+    return upper, lower, to_u, from_u, report
+
+
+def budget_summary(singles):
+    """A comment block: how the universal code's ranges are used, and every byte whose
+    character got no code (so it is no character in our tables)."""
+    used = {}
+    for code in range(1000):
+        if charmaps.universal_char(code) is not None:
+            for lo, hi, label in UNIVERSAL_RANGES:
+                if lo <= code <= hi:
+                    used[label] = used.get(label, 0) + 1
+    out = ["// The universal code budget (tools/gen/data/universal.tsv): codes in use per range."]
+    for lo, hi, label in UNIVERSAL_RANGES:
+        out.append("//   %3d-%3d %-40s %3d of %3d" % (lo, hi, label, used.get(label, 0), hi - lo + 1))
+    out.append("// Bytes whose published character has no universal code (no character here):")
+    any_uncoded = False
+    for c in singles:
+        for b, ch in enumerate(charmaps.unicode_bytes(c.name)):
+            if ch is not None and charmaps.universal_code(ch) is None:
+                any_uncoded = True
+                out.append("//   %s %02X U+%04X %s" % (c.name, b, ord(ch), unicodedata.name(ch, "private use")))
+    if not any_uncoded:
+        out.append("//   none")
+    out.append("")
+    return out
+
+
+UNIVERSAL_RANGES = [
+    (0, 127, "ASCII"), (128, 128, "no character"), (129, 299, "symbols"),
+    (300, 399, "Latin capitals"), (400, 499, "Latin small letters (capital + 100)"),
+    (500, 579, "Greek"), (580, 609, "Hebrew"), (610, 699, "Arabic presentation forms"),
+    (700, 799, "Cyrillic"), (800, 899, "Arabic"), (900, 999, "Thai"),
+]
+
+
+def ranges(values):
+    out, start, prev = [], None, None
+    for v in values:
+        if start is None:
+            start = prev = v
+        elif v == prev + 1:
+            prev = v
+        else:
+            out.append((start, prev))
+            start = prev = v
+    if start is not None:
+        out.append((start, prev))
+    return " ".join("%02X" % a if a == b else "%02X-%02X" % (a, b) for a, b in out) or "none"
 
 
 def lead_tables(cs):
@@ -48,6 +187,7 @@ def main():
              " tools/gen/data/universal.tsv and the published mappings named in"
              " tools/gen/charmaps.py — do not edit.",
              "// Included by src/locale/tables/charset_tables.cpp only.", ""]
+    lines.extend(budget_summary(singles))
     lines.append("constexpr size_t generated_charset_count = %d;" % len(charsets))
     lines.append("constexpr size_t generated_single_byte_count = %d;" % len(singles))
 
@@ -96,10 +236,23 @@ def main():
     lines.append("    // defs: upper map, lower map, to-universal map (byte -> code, 128 = no"
                  " character), from-universal map (code -> byte) of each single-byte charset.")
     lines.append("    {")
+    published = []
     for c in singles:
-        upper, lower, to_u, from_u = single_byte_tables(c)
+        upper, lower, to_u, from_u, report = single_byte_tables(c)
         assert len(upper) == len(lower) == len(to_u) == 256 and len(from_u) == 1000
-        lines.append("        // %d %s" % (c.index, c.name))
+        kind, table, why = charmaps.source(c.name)
+        if kind == "patch":
+            base, changes = table
+            table = "%s with bytes %s replaced" % (base, ranges(sorted(changes)))
+        lines.append("        // %d %s: follows %s %s (%s)." % (c.index, c.name, kind, table, why))
+        lines.append("        //   bytes that are no character: %s" % ranges(report["nochar"]))
+        lines.append("        //   bytes whose character has no universal code (no character here): %s"
+                     % (" ".join("%02X (U+%04X)" % (b, ord(ch)) for b, ch in report["uncoded"]) or "none"))
+        lines.append("        //   bytes sharing the code of an earlier byte (from-universal gives the earlier): %s"
+                     % (" ".join("%02X=%02X" % p for p in report["shared"]) or "none"))
+        lines.append("        //   replacement byte 0x%02X; %d codes map to the byte of their base letter"
+                     % (report["replacement"], report["based"]))
+        published.append((c.name, to_u, charmaps.unicode_bytes(c.name)) if charmaps.is_published(c.name) else None)
         lines.append("        {")
         for label, values, width in (("upper", upper, 2), ("lower", lower, 2),
                                      ("to_universal", to_u, 3), ("from_universal", from_u, 2)):
@@ -134,6 +287,7 @@ def main():
 
     write(OUT, lines)
     write_routes()
+    write_published([p for p in published if p is not None])
 
 
 def write(path, lines):
@@ -145,6 +299,20 @@ def write(path, lines):
     if old != text:
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
+
+
+def write_published(published):
+    """Test data: the characters of the bytes of every charset whose bytes are exactly a
+    published table, written straight from that table (not through the universal code)."""
+    lines = ["# Generated by tools/gen/gen_charsets.py from the published tables named in"
+             " tools/gen/charmaps.py — do not edit.",
+             "# NAME then 256 fields, one per byte: the Unicode scalar (hex) the published table"
+             " gives the byte, or - when it gives none (C0 controls included, C1 controls are none)."]
+    for name, _to_u, chars in published:
+        lines.append(name + " " + " ".join("-" if ch is None else "%04X" % ord(ch) for ch in chars))
+    path = os.path.join(ROOT, "tests", "data", "charset_published.txt")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    write(path, lines)
 
 
 def write_routes():

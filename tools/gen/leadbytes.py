@@ -83,8 +83,9 @@ def _trail(ranges):
 
 # name -> (single-byte part, trail counts outside shift, trail counts inside shift or None)
 # Each structure is the encoding's own:
-#   EUC (JA16EUC): 0x8E SS2 + 1 byte (half-width katakana), 0x8F SS3 + 2 bytes (JIS X 0212),
-#     0xA1-0xFE lead of a 2-byte character.
+#   EUC (JA16EUC): 0x8E SS2 + 1 byte (half-width katakana), 0xA1-0xFE lead of a 2-byte
+#     character. Part 2.1 gives JA16EUC a maximum width of 2, so the three-byte JIS X 0212
+#     characters (SS3 0x8F + 2 bytes) are not part of it and 0x8F is a lone byte.
 #   EUC-TW (ZHT32EUC, ZHT32CNS1164386, ZHT32TRIS): 0x8E SS2 + plane + 2 bytes (4-byte
 #     characters), 0xA1-0xFE lead of a 2-byte character (plane 1).
 #   ZHT32SOPS: laid out as EUC-TW (it is the 4-byte CNS 11643 code of the same family;
@@ -103,7 +104,7 @@ def _structures():
     euc2 = [(0xA1, 0xFE, 1)]
     return {
         "JA16VMS": (_ascii_part(), euc2, None),
-        "JA16EUC": (_ascii_part(), [(0x8E, 0x8E, 1), (0x8F, 0x8F, 2), (0xA1, 0xFE, 1)], None),
+        "JA16EUC": (_ascii_part(), [(0x8E, 0x8E, 1), (0xA1, 0xFE, 1)], None),
         "JA16SJIS": (_sjis_part(), [(0x81, 0x9F, 1), (0xE0, 0xFC, 1)], None),
         "JA16DBCS": (_ebcdic_katakana_part(), [], [(0x40, 0xFE, 1)]),
         "JA16EBCDIC930": (_ebcdic_katakana_part(), [], [(0x40, 0xFE, 1)]),
