@@ -14,7 +14,9 @@ inline void set_flag(LangId &h, uint32_t flag, bool on) noexcept {
         h.flags &= ~flag;
 }
 
-bool is_american(const char *name) noexcept { return names_match(name, "american", 8); }
+bool is_american(const char *name) noexcept {
+    return names_match(name, "american", 8);
+}
 
 // Copies at most `limit` bytes of a terminated text into a cleared area.
 void copy_text(uint8_t *area, uint32_t size, const char *text, uint32_t limit) noexcept {
@@ -65,7 +67,8 @@ void set_territory(LangId &h, uint16_t index) noexcept {
         h.currency_charset = terr->text_charset;
     }
     if (!(h.flags & LIH_DATE_FORMAT_FIXED)) {
-        copy_text(h.default_date_format, sizeof h.default_date_format, terr->default_date_format, 30);
+        copy_text(h.default_date_format, sizeof h.default_date_format, terr->default_date_format,
+                  30);
         h.date_format_charset = terr->text_charset;
         h.flags |= LIH_DATE_FORMAT_STORED;
     }
@@ -75,7 +78,8 @@ void set_charset(LangId &h, uint16_t index) noexcept {
     if (index >= charset_count) index = 0;
     const CharsetDesc *cs = lictbn[index];
     const bool single = (cs->flags & LIC_SINGLE_BYTE) != 0;
-    h.lead_byte_table_ref = single ? reference_to(&cs->shaping_classes) : reference_to(&cs->lead_bytes);
+    h.lead_byte_table_ref =
+        single ? reference_to(&cs->shaping_classes) : reference_to(&cs->lead_bytes);
     h.upper_map_ref = reference_to(&cs->upper);
     h.lower_map_ref = reference_to(&cs->lower);
     h.to_universal_ref = reference_to(&cs->to_universal);
@@ -122,8 +126,9 @@ void convert_stored_text(uint8_t *out, const uint8_t *in, uint32_t count, uint16
         std::memcpy(out, in, count);
         return;
     }
-    const bool both_single = (source->flags & LIC_SINGLE_BYTE) && (target->flags & LIC_SINGLE_BYTE) &&
-                             source->to_universal && target->from_universal;
+    const bool both_single = (source->flags & LIC_SINGLE_BYTE) &&
+                             (target->flags & LIC_SINGLE_BYTE) && source->to_universal &&
+                             target->from_universal;
     for (uint32_t i = 0; i < count; ++i) {
         if (in[i] == 0) {
             out[i] = 0;
@@ -136,7 +141,8 @@ void convert_stored_text(uint8_t *out, const uint8_t *in, uint32_t count, uint16
     }
 }
 
-void init_handle(LangId &handle, uint16_t language, uint16_t territory, uint16_t charset, uint16_t sort) noexcept {
+void init_handle(LangId &handle, uint16_t language, uint16_t territory, uint16_t charset,
+                 uint16_t sort) noexcept {
     std::memset(&handle, 0, sizeof handle);
     set_language(handle, language);
     const LangDef *lang = language_of(&handle);
@@ -145,8 +151,8 @@ void init_handle(LangId &handle, uint16_t language, uint16_t territory, uint16_t
     if (sort != language_default) set_sort(handle, sort);
     const uint8_t numeric[2] = {handle.decimal_character, handle.group_separator};
     convert_stored_text(handle.numeric_converted, numeric, 2, handle.numeric_charset, handle);
-    convert_stored_text(handle.local_currency_converted, handle.local_currency, 11, handle.currency_charset,
-                        handle);
+    convert_stored_text(handle.local_currency_converted, handle.local_currency, 11,
+                        handle.currency_charset, handle);
 }
 
 } // namespace vel::locale

@@ -14,14 +14,16 @@ inline void report(uint32_t *status, bool found) noexcept {
 
 // The index found by name, or the fallback with status 1.
 template <typename Record>
-uint16_t lookup(const Record *const *table, uint32_t count, uint32_t first, const char *name, uint32_t length,
-                uint16_t fallback, uint32_t *status) noexcept {
+uint16_t lookup(const Record *const *table, uint32_t count, uint32_t first, const char *name,
+                uint32_t length, uint16_t fallback, uint32_t *status) noexcept {
     const int found = find_by_name(table, count, first, name, length);
     report(status, found >= 0);
     return found >= 0 ? static_cast<uint16_t>(found) : fallback;
 }
 
-inline bool is_space(char c) noexcept { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+inline bool is_space(char c) noexcept {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // Trailing bytes of the character that starts with the byte at p.
 inline uint32_t trail_count(const uint8_t *p, const LangId *h) noexcept {
@@ -48,34 +50,38 @@ extern "C" VELMNT23_API uint32_t licsing(const uint8_t *p, const LangId *handle)
 }
 
 // Whether count bytes at p hold a whole character.
-extern "C" VELMNT23_API uint32_t licdone(const uint8_t *p, const LangId *handle, uint32_t count) noexcept {
+extern "C" VELMNT23_API uint32_t licdone(const uint8_t *p, const LangId *handle,
+                                         uint32_t count) noexcept {
     if (count == 0) return 0;
     if (!p || !handle || is_single_byte(handle) || count >= 4) return 1;
     return trail_count(p, handle) + 1 <= count ? 1 : 0;
 }
 
 // The language index of a name; AMERICAN when it names none.
-extern "C" VELMNT23_API uint16_t liplget(const char *name, uint32_t length, uint32_t *status) noexcept {
+extern "C" VELMNT23_API uint16_t liplget(const char *name, uint32_t length,
+                                         uint32_t *status) noexcept {
     return lookup(liltbn, language_count, 1, name, length, default_language, status);
 }
 
 // The territory index of a name; the language's default territory when it names none.
 extern "C" VELMNT23_API uint16_t liptget(const char *name, uint32_t length, uint16_t language,
                                          uint32_t *status) noexcept {
-    return lookup(littbn, territory_count, 0, name, length, language_record(language)->default_territory,
-                  status);
+    return lookup(littbn, territory_count, 0, name, length,
+                  language_record(language)->default_territory, status);
 }
 
 // The charset index of a name; the language's default charset when it names none.
 extern "C" VELMNT23_API uint16_t lipcget(const char *name, uint32_t length, uint16_t language,
                                          uint32_t *status) noexcept {
-    return lookup(lictbn, charset_count, 0, name, length, language_record(language)->default_charset, status);
+    return lookup(lictbn, charset_count, 0, name, length,
+                  language_record(language)->default_charset, status);
 }
 
 // The sort index of a name; the language's default sort when it names none.
 extern "C" VELMNT23_API uint16_t lipsget(const char *name, uint32_t length, uint16_t language,
                                          uint32_t *status) noexcept {
-    return lookup(listab, sort_count, 0, name, length, language_record(language)->default_sort, status);
+    return lookup(listab, sort_count, 0, name, length, language_record(language)->default_sort,
+                  status);
 }
 
 // The charset index of a charset id (the first in table order); 0 when none has it.
@@ -157,11 +163,12 @@ extern "C" VELMNT23_API const CharsetDesc *lihdtchid(const LangId *handle) noexc
 }
 
 // The handle's locale string, language_territory.charset, cut to out_length - 1 bytes.
-extern "C" VELMNT23_API char *lihidtolang(const LangId *handle, char *out, uint32_t out_length) noexcept {
+extern "C" VELMNT23_API char *lihidtolang(const LangId *handle, char *out,
+                                          uint32_t out_length) noexcept {
     if (out_length == 0 || !out) return nullptr;
     out[0] = 0;
     if (!handle) return out;
-    std::snprintf(out, out_length, "%s_%s.%s", language_of(handle)->name, territory_of(handle)->name,
-                  charset_of(handle)->name);
+    std::snprintf(out, out_length, "%s_%s.%s", language_of(handle)->name,
+                  territory_of(handle)->name, charset_of(handle)->name);
     return out;
 }

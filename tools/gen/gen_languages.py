@@ -6,13 +6,13 @@ src/locale/tables/languages.inc (the 30 LangDef records) and
 src/locale/tables/territories.inc (the 32 TerrDef records).
 
 The words of each language come from the GNU C library's locale sources
-(/usr/share/i18n/locales/<locale>, LC_TIME day/abday/mon/abmon/am_pm and
-LC_MESSAGES yesstr/nostr); the locale each language follows is named in
+(/usr/share/i18n/locales/<locale>, LC_TIME day/abday/mon/abmon/am_pm, the
+nominative alt_mon/ab_alt_mon where present, and LC_MESSAGES yesstr/nostr); the locale each language follows is named in
 LANGUAGES below. AMERICAN is the record Part 2.1 gives in full; THAI and the two
 CHINESE records hold AMERICAN's English words. Texts are encoded in each
-language's text charset (tools/gen/charmaps.py where present, else Python's
-codecs). Names that do not fit their slot are cut at a character boundary and
-listed on standard error.
+language's text charset through tools/gen/charmaps.py. Names that do not fit
+their slot are cut at a character boundary and listed on standard error.
+Territories are written as Part 2.1's table gives them.
 """
 
 import os
@@ -24,25 +24,16 @@ OUT = os.path.join(ROOT, "src", "locale", "tables")
 LOCALES = "/usr/share/i18n/locales"
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-# Charset indexes (positions in lictbn, Part 2.1) of the charsets named here.
-CHARSET_INDEX = {
-    "US7ASCII": 0, "WE8DEC": 1, "WE8ISO8859P1": 18, "EE8ISO8859P2": 19, "NEE8ISO8859P4": 21,
-    "CL8ISO8859P5": 22, "AR8ISO8859P6": 23, "EL8ISO8859P7": 24, "WE8ISO8859P9": 26,
-    "TH8TISASCII": 28, "RU8PC855": 37, "JA16EUC": 43, "KO16KSC5601": 47,
-    "ZHS16CGB231280": 49, "ZHT32EUC": 50,
-}
+import charmaps  # noqa: E402  the published byte maps of the charsets
+import charset_list  # noqa: E402  the charset table of Part 2.1
+import gen_sorts  # noqa: E402  the sort table of Part 2.1
 
-# Python codecs for the text charsets, used when charmaps.py is not available.
-# WE8DEC (DEC MCS) agrees with Latin-1 on every letter the languages use; the
-# bytes where the two differ are refused below.
-CODEC = {
-    "US7ASCII": "ascii", "WE8DEC": "latin-1", "WE8ISO8859P1": "latin-1",
-    "EE8ISO8859P2": "iso8859_2", "NEE8ISO8859P4": "iso8859_4", "CL8ISO8859P5": "iso8859_5",
-    "AR8ISO8859P6": "iso8859_6", "EL8ISO8859P7": "iso8859_7", "WE8ISO8859P9": "iso8859_9",
-    "TH8TISASCII": "tis_620", "RU8PC855": "cp855", "JA16EUC": "euc_jp",
-    "KO16KSC5601": "euc_kr", "ZHS16CGB231280": "gb2312", "ZHT32EUC": "ascii",
-}
-DEC_MCS_DIFFERS = set(b"\xa0\xa4\xa6\xa8\xac\xad\xae\xaf\xb4\xb8\xbe\xd0\xd7\xdd\xde\xf0\xf7\xfd\xfe")
+
+def charset_index(name):
+    return charset_list.by_name(name).index
+
+
+SORT_INDEX = {name: i for i, (name, _, _) in enumerate(gen_sorts.SORTS)}
 
 # Territories (Part 2.1): name, decimal, group, ISO, local currency (text, or
 # bytes in the territory's charset), charset, first day, date format, time format.
@@ -111,13 +102,6 @@ JAPAN_PATTERN = bytes.fromhex("25 59 C7 AF 25 6D B7 EE 25 64 C6 FC 20 25 48 BB F
 PATTERNS = {name: p for names, p in PATTERN_GROUPS for name in names}
 PATTERNS["JAPAN"] = (JAPAN_PATTERN, JAPAN_PATTERN[:12], JAPAN_PATTERN[-8:])
 
-SORT_INDEX = {
-    "BINARY": 0, "WEST_EUROPEAN": 1, "GERMAN": 3, "DANISH": 7, "SPANISH": 9, "FINNISH": 11,
-    "FRENCH": 12, "NORWEGIAN": 13, "SWEDISH": 14, "ICELANDIC": 16, "DUTCH": 17, "ARABIC": 21,
-    "HUNGARIAN": 22, "GREEK": 24, "POLISH": 25, "SLOVAK": 26, "TURKISH": 28, "RUSSIAN": 30,
-    "LITHUANIAN": 32, "CZECH": 33, "THAI_DICTIONARY": 36,
-}
-
 # Languages (Part 2.1): name, abbreviation, territory, charset, sort, the glibc
 # locale whose words it takes ("en" for the English words of AMERICAN), and the
 # customary AD and BC abbreviations (glibc has none).
@@ -161,6 +145,12 @@ ENGLISH = {
     "abmon": ["jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"],
     "yesstr": "yes", "nostr": "no", "am_pm": ["am", "pm"],
 }
+
+# Where a locale has them (el_GR, ru_RU, pl_PL, cs_CZ, lt_LT), glibc keeps the
+# genitive month names ("5 мая") in mon and abmon and the nominative ones in
+# alt_mon and ab_alt_mon; the month name items stand alone, so they take the
+# nominative forms, as the other languages' mon and abmon are.
+NOMINATIVE = {"day": "day", "abday": "abday", "mon": "alt_mon", "abmon": "ab_alt_mon"}
 
 WARNINGS = []
 
@@ -216,16 +206,11 @@ def lower(text, locale):
 
 
 def encode(text, charset):
+    """The bytes of text in a text charset (its published byte map)."""
     try:
-        import charmaps  # the charset branch's byte maps, when present
-        if hasattr(charmaps, "encode"):
-            return charmaps.encode(text, charset)
-    except ImportError:
-        pass
-    data = text.encode(CODEC[charset])
-    if charset == "WE8DEC" and DEC_MCS_DIFFERS.intersection(data):
-        raise SystemExit("gen_languages: %r has a byte where DEC MCS and Latin-1 differ" % text)
-    return data
+        return charmaps.encode_text(charset, text)
+    except ValueError as e:
+        raise SystemExit("gen_languages: %s" % e)
 
 
 def fit(text, charset, room, what):
@@ -264,7 +249,7 @@ def language_words(name, locale):
     messages = read_category(locale, "LC_MESSAGES")
     words = {}
     for key, count in (("day", 7), ("abday", 7), ("mon", 12), ("abmon", 12)):
-        values = [lower(v.strip(), locale) for v in time[key]]
+        values = [lower(v.strip(), locale) for v in time.get(NOMINATIVE[key], time[key])]
         if len(values) != count:
             raise SystemExit("gen_languages: %s %s has %d names" % (locale, key, len(values)))
         words[key] = values
@@ -276,7 +261,7 @@ def language_words(name, locale):
 
 
 def header(what):
-    return ("/* Generated by tools/gen/gen_languages.py from Part 2.1 and %s. Do not edit. */\n" % what)
+    return "/* Generated by tools/gen/gen_languages.py from %s. Do not edit. */\n" % what
 
 
 def main():
@@ -297,11 +282,11 @@ def main():
             longest[key] = chars
         texts = [encode(t, cs) for t in (abbr, words["yesstr"], words["nostr"], ad, bc,
                                            words["am_pm"][0], words["am_pm"][1])]
-        records.append((index, name, terr_index[terr], CHARSET_INDEX[cs], SORT_INDEX[sort],
+        records.append((index, name, terr_index[terr], charset_index(cs), SORT_INDEX[sort],
                         texts, longest, 10 if name == "ARABIC" else 3, cs, locale))
 
     with open(os.path.join(OUT, "languages_names.inc"), "w") as f:
-        f.write(header("the glibc locale sources named in the generator"))
+        f.write(header("Part 2.1, the glibc locale sources named in the generator\n * and the charset maps of tools/gen/charmaps.py"))
         f.write("/*\n * Day and month name slots of each language, indexed by language index\n"
                 " * (0 the empty placeholder), zero-padded, in the language's text charset.\n */\n")
         for key, var, count, room, what in (
@@ -316,7 +301,7 @@ def main():
             f.write("};\n")
 
     with open(os.path.join(OUT, "languages.inc"), "w") as f:
-        f.write(header("the glibc locale sources named in the generator"))
+        f.write(header("Part 2.1, the glibc locale sources named in the generator\n * and the charset maps of tools/gen/charmaps.py"))
         f.write("/*\n * The LangDef records, indexed by language index; position 0 is the\n"
                 " * placeholder. Fields in the order of LangDef; texts in the text charset.\n */\n")
         f.write("{lunulstr, 0, 0, 0, 0, lunulstr, abbreviated_day_names[0], day_names[0],\n"
@@ -333,7 +318,7 @@ def main():
             f.write(" %s, %s, %s, %s, %s, %s, %d},\n" % (yes, no, ad, bc, am, pm, flags))
 
     with open(os.path.join(OUT, "territories.inc"), "w") as f:
-        f.write(header("its territory table"))
+        f.write(header("the territory table of Part 2.1"))
         f.write("/*\n * The TerrDef records, indexed by territory index. Fields in the order of\n"
                 " * TerrDef; texts in the territory's text charset (index noted beside it).\n */\n")
         for index, (name, dec, grp, iso, local, cs, first, dfmt, tfmt) in enumerate(TERRITORIES):
@@ -345,7 +330,7 @@ def main():
             f.write("/* %d %s, text charset %s */\n" % (index, name, cs))
             f.write("{%s, %s, %s, %s, %d, %d, %s, %d, %d, %d,\n" % (
                 c_bytes(name.encode()), c_bytes(dec.encode()), c_bytes(grp.encode()),
-                c_bytes(iso.encode()), n1, n2, c_bytes(local), CHARSET_INDEX[cs], first, n3))
+                c_bytes(iso.encode()), n1, n2, c_bytes(local), charset_index(cs), first, n3))
             f.write(" %s, %s, %s, %s, %s},\n" % (c_bytes(pats[0]), c_bytes(pats[1]), c_bytes(pats[2]),
                                                   c_bytes(dfmt.encode()), c_bytes(tfmt.encode())))
 
