@@ -51,6 +51,15 @@ letters whose delta does not fit, the least used deltas are dropped, one index
 keeps delta 0 for them, and they map to themselves (they stay upper or lower case).
 In the EBCDIC host charsets the small letters precede the capitals, so their
 lower-casing deltas are negative (Part 3.2 expects them positive).
+
+It also writes the ligature tables of the single-byte charsets whose ligature
+flags (tools/gen/charset_list.py) say they have ligatures: an entry for every
+byte that tools/gen/charmaps.py decodes as an Arabic ligature presentation form,
+with the bytes of its two components (the NFKC decomposition of the ligature;
+for each component the byte of the letter itself, else of its isolated form,
+else the lowest byte whose character decomposes to it),
+ended by a zero entry. AR8ASMO708PLUS decodes as ASMO 708, which has no ligature
+bytes, so its table is empty.
 """
 import os
 import subprocess
@@ -353,6 +362,26 @@ def byte_case_maps(part, trail):
 
 # ---- Output ---------------------------------------------------------------
 
+def ligature_table(name):
+    """(ligature, first, second) byte triples of a single-byte charset."""
+    import charmaps
+    chars = charmaps.unicode_bytes(name)
+    norm = [unicodedata.normalize("NFKC", c) if c else None for c in chars]
+    out = []
+    for b, c in enumerate(chars):
+        if not c or "LIGATURE" not in unicodedata.name(c, "") or len(norm[b]) != 2:
+            continue
+        parts = []
+        for comp in norm[b]:
+            hits = [x for x in range(256) if norm[x] == comp]
+            # the letter itself, else its isolated form, else the lowest byte
+            hits.sort(key=lambda x: (chars[x] != comp, "ISOLATED" not in unicodedata.name(chars[x]), x))
+            parts.append(hits[0] if hits else None)
+        if None not in parts:
+            out.append((b, parts[0], parts[1]))
+    return out
+
+
 def ident(name):
     return name.lower()
 
@@ -462,6 +491,21 @@ def main():
         lines.append("    0x%02X, 0x%02X," % (c.first_wide, c.last_wide))
         lines.append("};")
         lines.append("")
+    lig_sets = [c for c in charset_list.charsets() if c.single and c.ligature_flags & 0x02]
+    for c in lig_sets:
+        triples = ligature_table(c.name)
+        lines.append("// %d %s: (ligature, first component, second component), a zero entry ends it."
+                     % (c.index, c.name))
+        lines.append("const uint8_t %s_ligatures[%d] = {" % (ident(c.name), 3 * len(triples) + 3))
+        for t in triples:
+            lines.append("    " + hexrow(t, 2) + ",")
+        lines.append("    0x00, 0x00, 0x00,")
+        lines.append("};")
+    lines.append("const LigatureEntry generated_ligature_tables[%d] = {" % len(lig_sets))
+    for c in lig_sets:
+        lines.append("    {%d, %s_ligatures}," % (c.index, ident(c.name)))
+    lines.append("};")
+    lines.append("")
     lines.append("// By charset index (Part 2.1 table order).")
     lines.append("const MultibyteEntry generated_multibyte_sets[%d] = {" % len(sets))
     for (c, *_rest) in sets:

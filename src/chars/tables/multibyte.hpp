@@ -8,6 +8,7 @@
 //   multibyte upper offsets  vel::chars::tables::NAME.upper_deltas
 //   multibyte lower offsets  vel::chars::tables::NAME.lower_deltas
 //   wide-form table          vel::chars::tables::NAME.wide_forms (ZHT16DBT: none)
+//   ligature table           vel::chars::tables::NAME_ligatures (AR8ASMO708PLUS, AR8ADOS710T)
 //
 // where NAME is the charset name in lower case (ja16sjis, zht32euc, ...).
 // Until the descriptors carry these pointers, chars/charset_data.hpp falls
@@ -45,13 +46,25 @@ struct MultibyteEntry {
     X(zhs16cgb231280) X(zht32euc) X(zht32cns1164386) X(zht32sops) X(zht16dbt) X(zht32tris) X(zht16big5)     \
     X(ja16tstset2) X(ja16tstset)
 
+struct LigatureEntry {
+    uint16_t charset_index;
+    const uint8_t *table;
+};
+
 namespace tables {
+// The ligature tables (CharsetDesc.ligatures) of the charsets with ligatures.
+extern const uint8_t ar8asmo708plus_ligatures[];
+extern const uint8_t ar8ados710t_ligatures[];
+
 #define VEL_DECLARE_MULTIBYTE(n)                                                                           \
     extern const MultibyteSet n;                                                                           \
     extern const MbNode n##_tree[];
 VEL_MULTIBYTE_CHARSETS(VEL_DECLARE_MULTIBYTE)
 #undef VEL_DECLARE_MULTIBYTE
 } // namespace tables
+
+// The generated ligature table of the charset at a charset index; null when it has none.
+const uint8_t *ligature_table(uint16_t charset_index) noexcept;
 
 // The data of the multibyte charset at a charset index; null for the others.
 const MultibyteEntry *multibyte_entry(uint16_t charset_index) noexcept;
