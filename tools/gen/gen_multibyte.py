@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes src/chars/tables/multibyte.inc: the multibyte character data of Part 3.2
-for the 16 multibyte charsets, and tests/chars/data/multibyte_check.tsv, the
+for the 16 multibyte charsets, and tests/data/chars/multibyte_check.tsv, the
 expected Unicode properties of every character of the charsets with a published
 mapping (read by tests/chars/multibyte_check_test.cpp).
 
@@ -73,7 +73,7 @@ import leadbytes  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "src", "chars", "tables", "multibyte.inc")
-CHECK = os.path.join(ROOT, "tests", "chars", "data", "multibyte_check.tsv")
+CHECK = os.path.join(ROOT, "tests", "data", "chars", "multibyte_check.tsv")
 
 DOUBLE, LETTER, DIGIT, PUNCT, XDIGIT, SPACE, NONGRAPHIC, BLANK = (
     0x0010, 0x0020, 0x0040, 0x0080, 0x0100, 0x0200, 0x0400, 0x0800)
