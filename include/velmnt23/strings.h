@@ -42,23 +42,24 @@ VELMNT23_API uint32_t linrsp(const char *text, uint32_t bytes, const LangId *lan
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Truncates a terminated text in place to fit in `bytes`; the new length,
    terminator included. */
-VELMNT23_API uint32_t lintrn(char *text, uint32_t bytes, const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t lintrn(char *text, uint32_t bytes, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
 
 /* Copies whole characters of source into dest within room; bytes written. */
-VELMNT23_API uint32_t lincop(char *dest, uint32_t room, const char *source, uint32_t count, const LangId *lang,
-                             NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t lincop(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* As lincop, writing single-byte characters in their full-width forms. */
-VELMNT23_API uint32_t lincpm(char *dest, uint32_t room, const char *source, uint32_t count, const LangId *lang,
-                             NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t lincpm(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* As lincop, writing full-width characters as their single-byte forms. */
-VELMNT23_API uint32_t lincps(char *dest, uint32_t room, const char *source, uint32_t count, const LangId *lang,
-                             NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t lincps(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Copies lower-casing (the sort's casing rules apply); bytes written. */
-VELMNT23_API uint32_t lincpl(char *dest, uint32_t room, const char *source, uint32_t count, const LangId *lang,
-                             NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t lincpl(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Copies upper-casing (the sort's casing rules apply); bytes written. */
-VELMNT23_API uint32_t lincpu(char *dest, uint32_t room, const char *source, uint32_t count, const LangId *lang,
-                             NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t lincpu(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Appends the terminated source to the terminated text in dest (room bytes in
    all); bytes appended. The status result word receives the destination's
    length after the append, terminator included when one was written. */
@@ -70,8 +71,8 @@ VELMNT23_API uint32_t linm2w(uint32_t *codes, uint32_t size, const char *source,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Wide codes to text; size is in bytes of codes. A character that would not
    fit in the room ends the conversion before it. */
-VELMNT23_API uint32_t linw2m(char *dest, uint32_t room, const uint32_t *codes, uint32_t size, const LangId *lang,
-                             NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t linw2m(char *dest, uint32_t room, const uint32_t *codes, uint32_t size,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Compares two counted texts under the handle's sort (see liicmp). */
 VELMNT23_API int32_t lincmp(const char *text1, uint32_t count1, const char *text2, uint32_t count2,
                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
@@ -114,11 +115,11 @@ VELMNT23_API int32_t liicmp(const CharCursor *cursor1, uint32_t count1, const Ch
 VELMNT23_API int32_t liicml(const CharCursor *cursor1, uint32_t count1, const CharCursor *cursor2,
                             uint32_t count2, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* As liicmp; text2 is read in cursor1's handle. */
-VELMNT23_API int32_t liicms(const CharCursor *cursor1, uint32_t count1, const char *text2, uint32_t count2,
-                            NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API int32_t liicms(const CharCursor *cursor1, uint32_t count1, const char *text2,
+                            uint32_t count2, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* As liicms, caseless. */
-VELMNT23_API int32_t liicmi(const CharCursor *cursor1, uint32_t count1, const char *text2, uint32_t count2,
-                            NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API int32_t liicmi(const CharCursor *cursor1, uint32_t count1, const char *text2,
+                            uint32_t count2, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Texts end at their counts only (zero bytes are characters); exact. Under
    sort 0 in a single-byte charset: plus or minus the 1-based position of the
    first differing byte, or one more than the shorter length for a prefix. */
@@ -141,13 +142,16 @@ VELMNT23_API int32_t lihlncm(const char *a, const char *b, uint32_t length_a, ui
 /* The weights of the character u given the following character next; returns
    1 when next was taken as the second half of a contraction, else 0. An
    expanding character that the expansion list lacks stores nothing. */
-VELMNT23_API uint32_t liphlc(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next, const SortDef *sort) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t liphlc(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
+                             const SortDef *sort) VELMNT23_NOEXCEPT;
 /* The two weight pairs of the expansion of u; 1 when found, else 0 and nothing
    is stored. */
-VELMNT23_API uint32_t lipsle(uint8_t *a, uint8_t *b, uint16_t u, const SortDef *sort) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t lipsle(uint8_t *a, uint8_t *b, uint16_t u,
+                             const SortDef *sort) VELMNT23_NOEXCEPT;
 /* The weights of the contraction of u and next ([1] cleared); 1 when found,
    else 0 and nothing is stored. */
-VELMNT23_API uint32_t liplcv(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next, const SortDef *sort) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t liplcv(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
+                             const SortDef *sort) VELMNT23_NOEXCEPT;
 
 VELMNT23_END_DECLS
 

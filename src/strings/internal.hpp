@@ -59,3 +59,18 @@ uint32_t character_weights(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
                            const SortDef *sort) noexcept;
 
 } // namespace vel::strings
+
+namespace vel::strings {
+
+// What the cursor copy did: the bytes written (a copied zero byte not counted;
+// the cursor is left on it) and whether the source's zero byte was copied.
+struct CopyResult {
+    uint32_t written = 0;
+    bool zero_copied = false;
+};
+
+// The worker of liicps; the status count receives the source bytes consumed.
+CopyResult cursor_copy(CharCursor *dest, uint32_t room, const uint8_t *source, uint32_t count,
+                       NlsStatus *status) noexcept;
+
+} // namespace vel::strings
