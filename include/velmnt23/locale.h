@@ -299,6 +299,57 @@ VELMNT23_API char *lihidtolang(const LangId *handle, char *out, uint32_t out_len
    the end. Another code: *error 13, *position advanced, null. */
 VELMNT23_API const char *lihdata(uint32_t code, uint32_t *position, uint32_t *error) VELMNT23_NOEXCEPT;
 
+/* ---- Locale information items ----------------------------------------------
+ *
+ * Text items 0-65 (day and month names, yes and no, AM/PM, AD/BC, numeric
+ * characters, currencies, patterns and default formats, the names of the
+ * handle's language, territory, charset and sort) are fetched from the records
+ * the handle selects and delivered in the handle's charset. Numeric items are
+ * 67-81.
+ */
+
+struct CharCursor;
+
+/* The text of item code in the handle's charset, zero-terminated within
+   out_length bytes (cut to fit); out_length 0 leaves out untouched, a null
+   handle or a code outside 0-65 gives an empty text. Returns out. */
+VELMNT23_API char *lihlinfo(const LangId *handle, uint32_t code, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
+/* Writes the text of item code at an output cursor within capacity bytes (no
+   terminator); the status result word receives the bytes written. Status 9 for
+   a code outside 0-65, 6 when the text does not fit (then what fits is
+   written, unconverted). */
+VELMNT23_API void lilinfo(struct CharCursor *cursor, uint32_t capacity, uint32_t code,
+                          NlsStatus *status) VELMNT23_NOEXCEPT;
+/* The numeric item code (67-81); -1 for a null handle or another code. */
+VELMNT23_API int32_t lihninfo(const LangId *handle, uint32_t code) VELMNT23_NOEXCEPT;
+
+/* ---- Handle creation from a locale string ----------------------------------
+ *
+ * A locale string is language_territory.charset, each part optional. The
+ * handle's memory is the caller's; creation writes only the handle.
+ */
+
+/* Error words of the strict creations. */
+#define LIH_NO_LANGUAGE 18u
+#define LIH_NO_TERRITORY 19u
+#define LIH_NO_CHARSET 20u
+
+/* Builds a handle from length bytes of a locale string; a part that is missing
+   or names nothing takes its default. Returns handle. */
+VELMNT23_API LangId *lihlntoid(const char *text, uint32_t length, LangId *handle) VELMNT23_NOEXCEPT;
+/* Builds strictly: a part that is given and names nothing fails with *error 18
+   (language), 19 (territory) or 20 (charset), a cleared handle and null. On
+   success *error is 0 and handle is returned. */
+VELMNT23_API LangId *lihntid(const char *text, uint32_t length, LangId *handle, uint32_t *error) VELMNT23_NOEXCEPT;
+/* lihlntoid over NLS_LANG; null, the handle untouched, when it cannot be read. */
+VELMNT23_API LangId *lihcrenv(LangId *handle) VELMNT23_NOEXCEPT;
+/* lihlntoid over NLS_LANG, an unreadable setting counting as empty: always a
+   handle (AMERICAN_AMERICA.US7ASCII when nothing is set). */
+VELMNT23_API LangId *lihcurrlangid(LangId *handle) VELMNT23_NOEXCEPT;
+/* lihntid over NLS_LANG; *error is 0 first; null, the handle untouched, when
+   the setting cannot be read. */
+VELMNT23_API LangId *lihenv(LangId *handle, uint32_t *error) VELMNT23_NOEXCEPT;
+
 VELMNT23_END_DECLS
 
 #endif
