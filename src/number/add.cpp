@@ -48,46 +48,47 @@ uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noex
 
     // 5. Alignment in a window of 21 positions whose first has exponent E.
     const int E = std::max(ea, eb);
-    int32_t wa[window] = {}, wb[window] = {};
-    int la = 0, lb = 0;
-    auto place = [E](const uint8_t *d, int n, int e, int32_t *w, int &len) {
-        int shift = E - e;
-        if (shift >= window || n == 0) return;
-        int m = std::min(n, window - shift);
+    uint8_t wa[window + 1], wb[window + 1];
+    std::memset(wa, 0, sizeof wa);
+    std::memset(wb, 0, sizeof wb);
+    auto place = [E](const uint8_t *d, int n, int e, uint8_t *w) -> int {
+        const int shift = E - e;
+        if (shift >= window || n == 0) return 0;
+        const int m = std::min(n, window - shift);
         for (int i = 0; i < m; ++i) w[shift + i] = d[i];
-        len = shift + m;
+        return shift + m;
     };
-    place(da, na, ea, wa, la);
-    place(db, nb, eb, wb, lb);
-    const int L = std::max(la, lb);
+    const int L = std::max(place(da, na, ea, wa), place(db, nb, eb, wb));
 
-    // 6. Add, or subtract the smaller from the larger, from the right.
-    int32_t r[window + 1]; // r[0] takes a carry out of the first position
-    const int32_t *big = a_larger ? wa : wb, *small = a_larger ? wb : wa;
+    // 6. Add, or subtract the smaller from the larger, from the right
+    // (without branches: carries are as likely as not).
+    uint8_t r[window + 2]; // r[0] takes a carry out of the first position
     int carry = 0;
-    for (int i = L - 1; i >= 0; --i) {
-        int v;
-        if (eff_sub) {
-            v = big[i] - small[i] - carry;
+    if (eff_sub) {
+        const uint8_t *big = a_larger ? wa : wb, *small = a_larger ? wb : wa;
+        for (int i = L - 1; i >= 0; --i) {
+            int v = big[i] - small[i] - carry;
             carry = v < 0;
-            if (carry) v += 100;
-        } else {
-            v = wa[i] + wb[i] + carry;
-            carry = v >= 100;
-            if (carry) v -= 100;
+            r[1 + i] = static_cast<uint8_t>(v + (100 & -carry));
         }
-        r[1 + i] = v;
+        carry = 0;
+    } else {
+        for (int i = L - 1; i >= 0; --i) {
+            int v = wa[i] + wb[i] + carry;
+            carry = v >= 100;
+            r[1 + i] = static_cast<uint8_t>(v - (100 & -carry));
+        }
     }
     // 7. A carry out of the first position.
     int e = E;
     int start = 1;
-    if (carry && !eff_sub) {
+    if (carry) {
         if (E >= max_exp) return encode_inf(neg, bytes);
         r[0] = 1;
         start = 0;
         ++e;
     }
-    int end = 1 + L;
+    const int end = 1 + L;
     // 8. Leading zeros.
     while (start < end && r[start] == 0) {
         ++start;
@@ -95,9 +96,8 @@ uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noex
     }
     if (start == end || e < min_exp) return encode_zero(bytes);
     // 9. Rounding at the 21st digit: 50 or more rounds up.
+    uint8_t *d = r + start;
     int n = end - start;
-    uint8_t d[window + 1];
-    for (int i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(r[start + i]);
     if (n > max_digits) {
         if (d[max_digits] >= 50) {
             int i = max_digits - 1;

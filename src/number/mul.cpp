@@ -18,14 +18,24 @@ uint32_t mul_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
     if (E < min_exp) return encode_zero(bytes);
     if (E > max_exp) return encode_inf(!positive, bytes);
     // 4. Products at position i + j + 1, none at 23 or beyond; carries afterwards.
-    int32_t w[1 + positions] = {}; // w[0] is the spare word; position k is w[1 + k]
+    // Each position is summed on its own (a dot product of a with b reversed),
+    // which is the same sum of the same products.
+    int32_t w[1 + positions]; // w[0] is the spare word; position k is w[1 + k]
     int32_t *pos = w + 1;
     const int na = std::min(A.n, positions - 1), nb = std::min(B.n, positions - 1);
-    for (int i = 0; i < na; ++i) {
-        const int32_t ai = A.d[i];
-        const int jmax = std::min(nb, positions - 1 - i);
-        int32_t *row = pos + i + 1;
-        for (int j = 0; j < jmax; ++j) row[j] += ai * B.d[j];
+    // a padded with zeros to 24 digits; R[t] = b[23 - t] (zero outside b), so
+    // that position k = sum over i < 24 of a[i] * R[24 - k + i], fixed-length.
+    alignas(16) int16_t a16[24] = {};
+    alignas(16) int16_t R[48] = {};
+    for (int i = 0; i < na; ++i) a16[i] = A.d[i];
+    for (int j = 0; j < nb; ++j) R[23 - j] = B.d[j];
+    w[0] = 0;
+    pos[0] = 0;
+    for (int k = 1; k < positions; ++k) {
+        const int16_t *r = R + 24 - k;
+        int32_t acc = 0;
+        for (int i = 0; i < 24; ++i) acc += static_cast<int32_t>(a16[i]) * r[i];
+        pos[k] = acc;
     }
     for (int k = positions - 1; k > 0; --k) {
         pos[k - 1] += pos[k] / 100;

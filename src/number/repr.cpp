@@ -34,12 +34,10 @@ uint32_t from_int32(int32_t value, uint8_t *bytes) noexcept {
     return encode(neg, nd - 1, d, nd, bytes);
 }
 
-void decode(const uint8_t *p, uint32_t n, Dec &x) noexcept {
-    x.neg = false;
-    x.inf = false;
-    x.e = min_exp;
-    x.n = 0;
-    if (n == 0) return;
+namespace {
+
+// The general decoding, for inputs longer than a number can be (zero padding).
+void decode_long(const uint8_t *p, uint32_t n, Dec &x) noexcept {
     const uint8_t eb = p[0];
     const bool neg = !(eb & 0x80);
     const int pe = neg ? static_cast<uint8_t>(~eb) : eb;
@@ -61,14 +59,54 @@ void decode(const uint8_t *p, uint32_t n, Dec &x) noexcept {
     }
     if (i == nd) return; // zero
     int k = 0;
-    for (; i < nd && k < decode_capacity; ++i) {
-        int v = val(q[i]);
-        x.d[k++] = static_cast<uint8_t>(v < 0 ? 0 : v > 99 ? 99 : v);
-    }
+    for (; i < nd && k < decode_capacity; ++i) x.d[k++] = static_cast<uint8_t>(val(q[i]));
     while (k > 0 && x.d[k - 1] == 0) --k;
     x.neg = neg;
     x.e = e;
     x.n = k;
+}
+
+} // namespace
+
+void decode(const uint8_t *p, uint32_t n, Dec &x) noexcept {
+    x.neg = false;
+    x.inf = false;
+    x.e = min_exp;
+    x.n = 0;
+    if (n == 0) return;
+    if (n > LNM_MAX_LENGTH + 1) return decode_long(p, n, x);
+    const uint8_t eb = p[0];
+    const bool neg = !(eb & 0x80);
+    int nd = static_cast<int>(n) - 1;
+    const uint8_t *q = p + 1;
+    int pe;
+    if (!neg) {
+        pe = eb;
+        for (int i = 0; i < nd; ++i) x.d[i] = static_cast<uint8_t>(q[i] - 1);
+    } else {
+        pe = static_cast<uint8_t>(~eb);
+        if (nd > 0 && q[nd - 1] == LNM_TERMINATOR) --nd;
+        for (int i = 0; i < nd; ++i) x.d[i] = static_cast<uint8_t>(101 - q[i]);
+    }
+    if (pe == 0xFF && (nd == 0 || x.d[0] == 100)) {
+        x.neg = neg;
+        x.inf = true;
+        x.e = max_exp;
+        return;
+    }
+    int e = pe - 193;
+    int s = 0;
+    while (s < nd && x.d[s] == 0) ++s;
+    if (s == nd) return; // zero
+    if (s > 0) {
+        std::memmove(x.d, x.d + s, static_cast<size_t>(nd - s));
+        nd -= s;
+        e -= s;
+    }
+    while (x.d[nd - 1] == 0) --nd;
+    x.neg = neg;
+    x.e = e;
+    x.n = nd;
 }
 
 uint32_t encode_inf(bool neg, uint8_t *bytes) noexcept {
