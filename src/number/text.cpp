@@ -10,10 +10,13 @@
 namespace vel::num {
 namespace {
 
-// The decimal character: the handle's, or a period without a handle.
+// The decimal character: the handle's item 56, in the handle's charset, or a
+// period without a handle.
 char decimal_char(const LangId *lang) noexcept {
-    if (lang && lang->decimal_character) return static_cast<char>(lang->decimal_character);
-    return '.';
+    if (!lang) return '.';
+    char item[2];
+    (void)lihlinfo(lang, 56, item, sizeof item);
+    return item[0] ? item[0] : '.';
 }
 
 bool is_space(char c) noexcept { return std::isspace(static_cast<unsigned char>(c)) != 0; }

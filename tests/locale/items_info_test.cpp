@@ -5,6 +5,7 @@
 #include <string>
 
 #include "locale/handle.hpp"
+#include "velmnt23/number.h"
 #include "velmnt23/strings.h"
 
 namespace {
@@ -114,6 +115,19 @@ TEST(Items, NumericItems) {
     EXPECT_EQ(lihninfo(&xg, 79), 1);
     EXPECT_EQ(lihninfo(&xg, 81), 2);
     EXPECT_EQ(lihninfo(&x, 75), 1); // the week starts on Monday
+}
+
+} // namespace
+
+namespace {
+
+// Number literals read the decimal character as item 56 of the handle.
+TEST(Items, NumberLiteralsUseTheHandlesDecimalCharacter) {
+    const LangId german = from("GERMAN_GERMANY.WE8ISO8859P1"), american = from("");
+    EXPECT_EQ(lnmscn("1,5", 3, &german), 3u);
+    EXPECT_EQ(lnmscn("1,5", 3, &american), 1u);
+    EXPECT_EQ(lnmscn("1.5", 3, &american), 3u);
+    EXPECT_EQ(lnmscn("1.5", 3, nullptr), 3u);
 }
 
 } // namespace
