@@ -1,0 +1,67 @@
+// What velnls sort and velnls compare share: the handle that the options
+// --locale and --sort choose, and the comparison that --ignore-case chooses.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command.hpp"
+#include "velmnt23/locale.h"
+#include "velmnt23/strings.h"
+
+namespace velnls {
+
+struct TextOrder {
+    LangId handle{};
+    bool ignore_case = false;
+
+    // Compares two counted texts under the handle's sort.
+    int32_t compare(const char *a, uint32_t na, const char *b, uint32_t nb) const {
+        NlsStatus st{};
+        return ignore_case ? lincml(a, na, b, nb, &handle, &st)
+                           : lincmp(a, na, b, nb, &handle, &st);
+    }
+};
+
+// Takes --locale LOCALE, --sort NAME and --ignore-case out of args, leaving
+// the operands; builds the handle from LOCALE or else from NLS_LANG. Returns
+// exit_ok, or the exit status of a usage error already reported.
+inline int parse_text_order(const char *command, std::vector<std::string> &args, TextOrder &order) {
+    std::vector<std::string> operands;
+    std::string locale, sort;
+    bool have_locale = false, have_sort = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--ignore-case") {
+            order.ignore_case = true;
+        } else if (a == "--locale" || a == "--sort") {
+            if (i + 1 == args.size())
+                return usage_error(std::string(command) + ": " + a + " needs a value");
+            (a == "--locale" ? locale : sort) = args[++i];
+            (a == "--locale" ? have_locale : have_sort) = true;
+        } else if (a == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error(std::string(command) + ": unknown option '" + a + "'");
+        } else {
+            operands.push_back(a);
+        }
+    }
+    if (have_locale)
+        lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &order.handle);
+    else
+        lihcurrlangid(&order.handle);
+    if (have_sort) {
+        uint32_t status = 0;
+        const uint16_t index = lipsget(sort.data(), static_cast<uint32_t>(sort.size()),
+                                       order.handle.language, &status);
+        if (status != 0) return usage_error("no such sort '" + sort + "'");
+        lipsset(index, &order.handle);
+    }
+    args = operands;
+    return exit_ok;
+}
+
+} // namespace velnls
