@@ -1,0 +1,34 @@
+// The charset half of the locale boot tables: one block that holds the 93
+// descriptors first (licbas points at the first one) and then every table they
+// point to, so that a LangId can hold 32-bit offsets from licbas.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "velmnt23/locale.h"
+
+namespace vel::locale {
+
+constexpr size_t charset_count = 93;
+constexpr size_t single_byte_charset_count = 77;
+constexpr size_t multibyte_charset_count = 16;
+// One lead-byte table per multibyte charset and a second, shifted one for each
+// of the four shift-based charsets.
+constexpr size_t lead_byte_table_count = 20;
+
+struct CharsetBlock {
+    CharsetDesc descs[charset_count];
+    CharsetDef defs[single_byte_charset_count];
+    uint16_t lead_bytes[lead_byte_table_count][256];
+};
+
+extern const CharsetBlock charset_block;
+
+// The offset of a table (or descriptor field) from licbas, as a LangId stores it.
+inline uint32_t offset_from_base(const void *p) noexcept {
+    return static_cast<uint32_t>(static_cast<const unsigned char *>(p) -
+                                 reinterpret_cast<const unsigned char *>(&charset_block.descs[0]));
+}
+
+} // namespace vel::locale

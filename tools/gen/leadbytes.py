@@ -1,0 +1,140 @@
+"""Lead-byte tables (per-byte class words) of the 16 multibyte charsets.
+
+Bits 0-1 of an entry: how many bytes follow the byte when it starts a character,
+from each encoding's structure. The other bits classify the byte when it is a
+single-byte character (Part 3.2, per-byte class word), from the Unicode
+properties of the character the byte stands for in the charset's single-byte part.
+"""
+import unicodedata
+
+UPPER, LOWER, DIGIT, SPACE, PUNCT, LETTER = 0x0004, 0x0008, 0x0010, 0x0020, 0x0040, 0x0080
+XDIGIT, BLANK, NONGRAPHIC, CONTROL = 0x0100, 0x0200, 0x0400, 0x0800
+
+
+def byte_class(ch):
+    """Per-byte class word of a single-byte character (None: not a character)."""
+    if ch is None:
+        return 0
+    cat = unicodedata.category(ch)
+    w = 0
+    if cat == "Cc":
+        w |= CONTROL
+    if ch in "\t\n\x0b\x0c\r ":
+        w |= SPACE
+    if ch == " ":
+        w |= BLANK | NONGRAPHIC
+    if ch == "\u00a0":
+        w |= NONGRAPHIC
+    if cat == "Lu":
+        w |= UPPER | LETTER
+    elif cat == "Ll":
+        w |= LOWER | LETTER
+    elif cat[0] == "L":
+        w |= LETTER
+    if cat == "Nd":
+        w |= DIGIT
+    if ch in "0123456789abcdefABCDEF":
+        w |= XDIGIT
+    if cat[0] in "PS":
+        w |= PUNCT
+    return w
+
+
+def _ascii_part():
+    return [chr(b) if b < 0x80 else None for b in range(256)]
+
+
+def _sjis_part():
+    # JIS X 0201: ASCII below 0x80 (as Oracle's JA16SJIS treats it), half-width
+    # katakana U+FF61-U+FF9F at 0xA1-0xDF.
+    part = _ascii_part()
+    for b in range(0xA1, 0xE0):
+        part[b] = chr(0xFF61 + b - 0xA1)
+    return part
+
+
+def _ebcdic_part(codec):
+    return [bytes([b]).decode(codec) for b in range(256)]
+
+
+def _ebcdic_katakana_part():
+    # The single-byte half of IBM code page 930: EBCDIC katakana (code page 290),
+    # as the C library's IBM930 converter decodes it.
+    import subprocess
+    part = []
+    for b in range(256):
+        if b in (0x0E, 0x0F):
+            part.append(None)
+            continue
+        r = subprocess.run(["iconv", "-f", "IBM930", "-t", "UTF-8"], input=bytes([b]),
+                           capture_output=True)
+        s = r.stdout.decode("utf-8") if r.returncode == 0 else ""
+        part.append(s if len(s) == 1 else None)
+    return part
+
+
+def _trail(ranges):
+    t = [0] * 256
+    for lo, hi, n in ranges:
+        for b in range(lo, hi + 1):
+            t[b] = n
+    return t
+
+
+# name -> (single-byte part, trail counts outside shift, trail counts inside shift or None)
+# Each structure is the encoding's own:
+#   EUC (JA16EUC): 0x8E SS2 + 1 byte (half-width katakana), 0xA1-0xFE lead of a 2-byte
+#     character. Part 2.1 gives JA16EUC a maximum width of 2, so the three-byte JIS X 0212
+#     characters (SS3 0x8F + 2 bytes) are not part of it and 0x8F is a lone byte.
+#   EUC-TW (ZHT32EUC, ZHT32CNS1164386, ZHT32TRIS): 0x8E SS2 + plane + 2 bytes (4-byte
+#     characters), 0xA1-0xFE lead of a 2-byte character (plane 1).
+#   ZHT32SOPS: laid out as EUC-TW (it is the 4-byte CNS 11643 code of the same family;
+#     no published table on the machine).
+#   EUC-JP of DEC (JA16VMS), EUC-KR (KO16KSC5601), EUC-CN (ZHS16CGB231280):
+#     0xA1-0xFE lead of a 2-byte character.
+#   Shift-JIS (JA16SJIS, and the test set JA16TSTSET2 which follows it): leads
+#     0x81-0x9F and 0xE0-0xFC.
+#   Big5 (ZHT16BIG5): leads 0xA1-0xF9. ZHT16DBT (Taiwan taxation code, a Big5 relative
+#     with no table on the machine): leads 0x81-0xFE.
+#   Shift-based EBCDIC (JA16DBCS, JA16EBCDIC930, KO16DBCS): single bytes outside a
+#     double-byte section; inside it every character is two bytes, the leads 0x40-0xFE.
+#   JA16TSTSET (ASCII with shift-out/shift-in JIS X 0208 sections): leads 0x21-0x7E
+#     inside a section.
+def _structures():
+    euc2 = [(0xA1, 0xFE, 1)]
+    return {
+        "JA16VMS": (_ascii_part(), euc2, None),
+        "JA16EUC": (_ascii_part(), [(0x8E, 0x8E, 1), (0xA1, 0xFE, 1)], None),
+        "JA16SJIS": (_sjis_part(), [(0x81, 0x9F, 1), (0xE0, 0xFC, 1)], None),
+        "JA16DBCS": (_ebcdic_katakana_part(), [], [(0x40, 0xFE, 1)]),
+        "JA16EBCDIC930": (_ebcdic_katakana_part(), [], [(0x40, 0xFE, 1)]),
+        "KO16KSC5601": (_ascii_part(), euc2, None),
+        "KO16DBCS": (_ebcdic_part("cp037"), [], [(0x40, 0xFE, 1)]),
+        "ZHS16CGB231280": (_ascii_part(), euc2, None),
+        "ZHT32EUC": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
+        "ZHT32CNS1164386": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
+        "ZHT32SOPS": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
+        "ZHT16DBT": (_ascii_part(), [(0x81, 0xFE, 1)], None),
+        "ZHT32TRIS": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
+        "ZHT16BIG5": (_ascii_part(), [(0xA1, 0xF9, 1)], None),
+        "JA16TSTSET2": (_sjis_part(), [(0x81, 0x9F, 1), (0xE0, 0xFC, 1)], None),
+        "JA16TSTSET": (_ascii_part(), [], [(0x21, 0x7E, 1)]),
+    }
+
+
+_CACHE = {}
+
+
+def lead_tables(name):
+    """(table, shifted table or None) for a multibyte charset."""
+    if not _CACHE:
+        _CACHE.update(_structures())
+    part, trail, shifted = _CACHE[name]
+    t = _trail(trail)
+    table = [t[b] | (byte_class(part[b]) if t[b] == 0 else 0) for b in range(256)]
+    if shifted is None:
+        return table, None
+    s = _trail(shifted)
+    # Inside a double-byte section the shift bytes and the controls keep their classes.
+    stable = [s[b] | (byte_class(part[b]) if s[b] == 0 else 0) for b in range(256)]
+    return table, stable

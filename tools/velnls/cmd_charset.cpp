@@ -1,0 +1,96 @@
+// velnls charset: a built-in character set's descriptor and, with --map, its byte table.
+#include <cctype>
+#include <cstring>
+
+#include "command.hpp"
+#include "locale/tables/universal.hpp"
+#include "velmnt23/locale.h"
+
+namespace velnls {
+namespace {
+
+// Part 2.1's finding rule: case ignored, the whole name; the first match in table order.
+int find_charset(const std::string &name) {
+    for (int i = 0; lictbn[i]; ++i) {
+        const char *n = lictbn[i]->name;
+        if (std::strlen(n) != name.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < name.size() && same; ++k)
+            same = std::toupper(static_cast<unsigned char>(name[k])) ==
+                   std::toupper(static_cast<unsigned char>(n[k]));
+        if (same) return i;
+    }
+    return -1;
+}
+
+void print_descriptor(std::FILE *out, int index) {
+    const CharsetDesc *d = lictbn[index];
+    std::fprintf(out, "%d\t%u\t%s\t%u\t0x%02X\n", index, d->id, d->name, d->max_width, d->flags);
+}
+
+void print_map(std::FILE *out, const CharsetDesc *d) {
+    for (unsigned b = 0; b < 256; ++b) {
+        if (d->flags & LIC_SINGLE_BYTE) {
+            uint16_t code = d->to_universal[b];
+            uint32_t scalar = vel::locale::universal_scalar(code);
+            if (code == vel::locale::universal_no_character || scalar == vel::locale::universal_no_scalar)
+                std::fprintf(out, "%02X\t%u\t-\n", b, code);
+            else
+                std::fprintf(out, "%02X\t%u\tU+%04X\n", b, code, scalar);
+        } else {
+            std::fprintf(out, "%02X\t%u\n", b, d->lead_bytes[b] & 3u);
+        }
+    }
+}
+
+int run_charset(const std::vector<std::string> &args) {
+    if (wants_help(args)) return print_help("charset");
+    bool map = false;
+    std::vector<std::string> names;
+    for (const std::string &a : args) {
+        if (a == "--map")
+            map = true;
+        else if (a.size() > 1 && a[0] == '-')
+            return usage_error("charset: unknown option '" + a + "'");
+        else
+            names.push_back(a);
+    }
+    if (names.size() != 1) return usage_error("charset takes one character set name (try velnls charset --help)");
+    int index = find_charset(names[0]);
+    if (index < 0) return usage_error("unknown character set '" + names[0] + "'");
+    print_descriptor(stdout, index);
+    if (map) print_map(stdout, lictbn[index]);
+    return exit_ok;
+}
+
+void demo(std::FILE *out) {
+    for (const char *name : {"US7ASCII", "WE8ISO8859P1", "WE8EBCDIC37", "JA16SJIS", "ZHT32EUC"})
+        print_descriptor(out, find_charset(name));
+    const CharsetDesc *latin1 = lictbn[find_charset("WE8ISO8859P1")];
+    const CharsetDesc *ebcdic = lictbn[find_charset("WE8EBCDIC37")];
+    uint16_t code = latin1->to_universal[0xE9];
+    std::fprintf(out, "e acute: byte E9 in WE8ISO8859P1 -> universal code %u (U+%04X) -> byte %02X in WE8EBCDIC37\n",
+                 code, vel::locale::universal_scalar(code), ebcdic->from_universal[code]);
+}
+
+const Command charset_command{
+    "charset", "charset NAME [--map]",
+    "Prints one line for the built-in character set NAME (case is ignored):\n"
+    "  INDEX<TAB>ID<TAB>NAME<TAB>WIDTH<TAB>FLAGS\n"
+    "INDEX is its position in the charset table, ID its charset id, WIDTH the bytes of its\n"
+    "longest character and FLAGS its descriptor flags in hexadecimal (0x01 single-byte,\n"
+    "0x02 shift-based, 0x04 no six-bit encoding needed, 0x08 ASCII-based, 0x10 Arabic shaping).\n"
+    "\n"
+    "--map  then prints one line per byte 00 to FF. For a single-byte charset:\n"
+    "         HH<TAB>CODE<TAB>U+XXXX\n"
+    "       the byte, its universal code (128 for no character) and its Unicode character,\n"
+    "       or - for a byte that is no character. For a multibyte charset:\n"
+    "         HH<TAB>TRAIL\n"
+    "       the number of bytes that follow the byte when it starts a character.\n"
+    "\n"
+    "An unknown name is an error (exit status 2).",
+    run_charset};
+const DemoSection charset_section{20, "character sets", demo};
+
+} // namespace
+} // namespace velnls
