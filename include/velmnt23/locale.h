@@ -136,6 +136,24 @@ typedef struct SortContraction {
 #define LIS_HAS_RULES_4 0x08u
 #define LIS_HAS_CASE_TABLE 0x10u
 
+/*
+ * A 16-byte rule of a sort's casing lists (rule table 3: upper-casing, rule
+ * table 4: lower-casing) and of its base rules (Parts 4.1, 4.2).
+ */
+typedef struct SortRule {
+    uint32_t kind;      /* 0 ends the list, 1 a single-character rule, else a pair rule */
+    uint16_t code;      /* universal code of the character */
+    uint16_t next;      /* universal code of the following character (pair rules) */
+    uint32_t outputs;   /* 2: both outputs, else only the first */
+    uint16_t output_1;  /* universal codes written */
+    uint16_t output_2;
+} SortRule;
+
+/* Per-character rule flags beyond LIS_PLAIN..LIS_ENDS_CONTRACTION. */
+#define LIS_SPECIAL_UPPER 0x10u /* has an upper-casing rule (rule table 3) */
+#define LIS_SPECIAL_LOWER 0x20u /* has a lower-casing rule (rule table 4) */
+#define LIS_BASE_RULE 0x40u     /* has a base rule */
+
 /* One linguistic sort; every table is indexed by universal code. */
 typedef struct SortDef {
     const char *name;
@@ -145,14 +163,17 @@ typedef struct SortDef {
     const SortExpansion *expansions; /* ends with code 0 */
     uint32_t expansion_factor;
     const SortContraction *contractions; /* ends with first 0 */
-    const void *rule_table_3;
+    const SortRule *rule_table_3; /* upper-casing rules, ended by kind 0 */
     uint32_t rule_count_3;
-    const void *rule_table_4;
+    const SortRule *rule_table_4; /* lower-casing rules; no built-in sort has them */
     uint32_t rule_count_4;
-    const uint16_t *base_letters; /* 1000 values */
-    const uint16_t *case_table;   /* 1000 values, extended sorts only */
+    const uint16_t *base_letters; /* 1000 values: the lower-case base letter, 0 dropped */
+    const uint16_t *case_table;   /* 1000 values, extended sorts only: the lower-case form */
     uint16_t case_levels;
     uint16_t flags;
+    /* Deliberate extra, after the fields of Part 2.1: the base rules of Part 4.2,
+       ended by kind 0; present where flags has LIS_HAS_CASE_TABLE, else null. */
+    const SortRule *base_rules;
 } SortDef;
 
 /* ---- The language handle ------------------------------------------------ */
@@ -198,6 +219,85 @@ VELMNT23_API extern const TerrDef *const littbn[];     /* 32 territories, then n
 VELMNT23_API extern const SortDef *const listab[];     /* 38 sorts, then null */
 VELMNT23_API extern const NlsRouteEdge *const ligraw;  /* conversion edges, source 0 ends */
 VELMNT23_API extern const uint32_t *const liaebc;      /* 256 flags: byte is EBCDIC text */
+
+/* ---- Handle flags (Part 2.2) --------------------------------------------- */
+
+#define LIH_LANGUAGE_FLAG_8 0x1u
+#define LIH_LANGUAGE_FLAG_1 0x2u
+#define LIH_LANGUAGE_FLAG_2 0x4u
+#define LIH_LANGUAGE_FLAG_4 0x8u
+#define LIH_SINGLE_BYTE 0x10u
+#define LIH_DATE_FORMAT_STORED 0x20u
+#define LIH_AMERICAN 0x40u
+#define LIH_ARABIC_SHAPING 0x80u
+#define LIH_SORT_HAS_RULES 0x100u
+#define LIH_BYTEWISE 0x200u
+#define LIH_NO_SIXBIT 0x400u
+#define LIH_DATE_LANGUAGE_FIXED 0x800u
+#define LIH_SORT_FIXED 0x1000u
+#define LIH_CURRENCY_FIXED 0x2000u
+#define LIH_ISO_TERRITORY_FIXED 0x4000u
+#define LIH_NUMERIC_FIXED 0x8000u
+#define LIH_DATE_FORMAT_FIXED 0x10000u
+#define LIH_DATE_AMERICAN 0x20000u
+#define LIH_SHIFT_BASED 0x40000u
+
+/* Part codes of lipname and table codes of lihdata (the item codes of Part 2.3). */
+#define LIH_PART_LANGUAGE 66u
+#define LIH_PART_TERRITORY 63u
+#define LIH_PART_CHARSET 64u
+#define LIH_DATA_LANGUAGES 52u
+#define LIH_DATA_TERRITORIES 63u
+#define LIH_DATA_CHARSETS 64u
+#define LIH_DATA_SORTS 65u
+
+/* ---- Multibyte helpers (Part 2.1) ----------------------------------------- */
+
+/* Bytes that follow the byte at p when it starts a character; 0 single-byte. */
+VELMNT23_API uint32_t licmult(const uint8_t *p, const LangId *handle) VELMNT23_NOEXCEPT;
+/* 1 when the byte at p starts a one-byte character, else 0. */
+VELMNT23_API uint32_t licsing(const uint8_t *p, const LangId *handle) VELMNT23_NOEXCEPT;
+/* 1 when count bytes at p hold a whole character, else 0. */
+VELMNT23_API uint32_t licdone(const uint8_t *p, const LangId *handle, uint32_t count) VELMNT23_NOEXCEPT;
+
+/* ---- Lookups (Part 2.2): status receives 0 found, 1 default ---------------- */
+
+VELMNT23_API uint16_t liplget(const char *name, uint32_t length, uint32_t *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint16_t liptget(const char *name, uint32_t length, uint16_t language,
+                              uint32_t *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint16_t lipcget(const char *name, uint32_t length, uint16_t language,
+                              uint32_t *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint16_t lipsget(const char *name, uint32_t length, uint16_t language,
+                              uint32_t *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint16_t lipuget(uint16_t id, uint32_t *status) VELMNT23_NOEXCEPT;
+/* One part (66 language, 63 territory, 64 charset) of a locale string; absent:
+   returns text and stores 0. */
+VELMNT23_API const char *lipname(const char *text, uint32_t length, uint32_t part,
+                                 uint32_t *part_length) VELMNT23_NOEXCEPT;
+
+/* ---- Applying an index to a handle (Part 2.2) ------------------------------ */
+
+VELMNT23_API void liplset(uint16_t language, LangId *handle) VELMNT23_NOEXCEPT;
+VELMNT23_API void liptset(uint16_t territory, LangId *handle) VELMNT23_NOEXCEPT;
+VELMNT23_API void lipcset(uint16_t charset, LangId *handle) VELMNT23_NOEXCEPT;
+VELMNT23_API void lipsset(uint16_t sort, LangId *handle) VELMNT23_NOEXCEPT;
+
+/* ---- Small queries (Part 2.2) ---------------------------------------------- */
+
+VELMNT23_API uint32_t lihasc(const LangId *handle) VELMNT23_NOEXCEPT;
+VELMNT23_API uint16_t lihcsn(const LangId *handle) VELMNT23_NOEXCEPT;
+VELMNT23_API const CharsetDesc *lihchtoid(const char *name, uint32_t length) VELMNT23_NOEXCEPT;
+VELMNT23_API const CharsetDesc *lihci2h(uint16_t id) VELMNT23_NOEXCEPT;
+VELMNT23_API uint16_t lihh2ci(const CharsetDesc *descriptor) VELMNT23_NOEXCEPT;
+VELMNT23_API const CharsetDesc *lihdtchid(const LangId *handle) VELMNT23_NOEXCEPT;
+/* "language_territory.charset" into out (capacity out_length); null when 0. */
+VELMNT23_API char *lihidtolang(const LangId *handle, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
+
+/* ---- Table enumeration (Part 2.3) ------------------------------------------ */
+
+/* The name at *position of table code (52, 63, 64, 65), advancing it; null at
+   the end. Another code: *error 13, *position advanced, null. */
+VELMNT23_API const char *lihdata(uint32_t code, uint32_t *position, uint32_t *error) VELMNT23_NOEXCEPT;
 
 VELMNT23_END_DECLS
 
