@@ -108,11 +108,13 @@ TEST(CharsetMaps, CaseMapsAgreeWithTheClassFlags) {
         for (unsigned b = 0; b < 256; ++b) {
             if (d->upper[b] != b) {
                 EXPECT_TRUE(liclas[d->to_universal[b]] & LIC_LOWER) << d->name << " " << b;
-                EXPECT_TRUE(liclas[d->to_universal[d->upper[b]]] & LIC_UPPER) << d->name << " " << b;
+                EXPECT_TRUE(liclas[d->to_universal[d->upper[b]]] & LIC_UPPER)
+                    << d->name << " " << b;
             }
             if (d->lower[b] != b) {
                 EXPECT_TRUE(liclas[d->to_universal[b]] & LIC_UPPER) << d->name << " " << b;
-                EXPECT_TRUE(liclas[d->to_universal[d->lower[b]]] & LIC_LOWER) << d->name << " " << b;
+                EXPECT_TRUE(liclas[d->to_universal[d->lower[b]]] & LIC_LOWER)
+                    << d->name << " " << b;
             }
         }
     }
@@ -147,7 +149,8 @@ TEST(CharsetMaps, RoundTripThroughTheUniversalCode) {
         // Every code maps to a byte whose own code is either the same code or another
         // character (a base letter or the replacement), never a byte that is no character.
         for (unsigned code = 0; code < 1000; ++code)
-            EXPECT_NE(d->to_universal[d->from_universal[code]], 128u) << d->name << " code " << code;
+            EXPECT_NE(d->to_universal[d->from_universal[code]], 128u)
+                << d->name << " code " << code;
     }
     EXPECT_EQ(singles, 77u);
 }

@@ -17,7 +17,9 @@ TEST(UniversalCode, AsciiBelow128And128IsNoCharacter) {
     EXPECT_EQ(universal_scalar(1000), universal_no_scalar);
 }
 
-bool in(uint32_t s, uint32_t lo, uint32_t hi) { return s >= lo && s <= hi; }
+bool in(uint32_t s, uint32_t lo, uint32_t hi) {
+    return s >= lo && s <= hi;
+}
 
 TEST(UniversalCode, RangesOfThePart) {
     unsigned used = 0;
@@ -79,15 +81,17 @@ TEST(UniversalCode, ClassFlags) {
     EXPECT_EQ(liclas['z'], LIC_LOWER);
     EXPECT_EQ(liclas['7'], LIC_DIGIT | LIC_XDIGIT);
     EXPECT_EQ(liclas[' '], LIC_SPACE | LIC_BLANK);
-    for (char c : {'\t', '\n', '\v', '\f', '\r'}) EXPECT_EQ(liclas[uint8_t(c)], LIC_SPACE | LIC_CNTRL);
+    for (char c : {'\t', '\n', '\v', '\f', '\r'})
+        EXPECT_EQ(liclas[uint8_t(c)], LIC_SPACE | LIC_CNTRL);
     EXPECT_EQ(liclas[0], LIC_CNTRL);
     EXPECT_EQ(liclas[127], LIC_CNTRL);
-    for (char c : {'!', '$', ',', '.', '@', '[', '_', '~'}) EXPECT_EQ(liclas[uint8_t(c)], LIC_PUNCT) << c;
-    EXPECT_EQ(liclas[300], LIC_UPPER);  // A grave
-    EXPECT_EQ(liclas[400], LIC_LOWER);  // a grave
-    EXPECT_EQ(liclas[492], LIC_LOWER);  // sharp s
-    EXPECT_EQ(liclas[129], LIC_PUNCT);  // inverted question mark
-    EXPECT_EQ(liclas[226], LIC_PUNCT);  // multiplication sign
+    for (char c : {'!', '$', ',', '.', '@', '[', '_', '~'})
+        EXPECT_EQ(liclas[uint8_t(c)], LIC_PUNCT) << c;
+    EXPECT_EQ(liclas[300], LIC_UPPER);                           // A grave
+    EXPECT_EQ(liclas[400], LIC_LOWER);                           // a grave
+    EXPECT_EQ(liclas[492], LIC_LOWER);                           // sharp s
+    EXPECT_EQ(liclas[129], LIC_PUNCT);                           // inverted question mark
+    EXPECT_EQ(liclas[226], LIC_PUNCT);                           // multiplication sign
     EXPECT_EQ(liclas[universal_from_scalar(0x0410)], LIC_UPPER); // Cyrillic A
     EXPECT_EQ(liclas[universal_from_scalar(0x0430)], LIC_LOWER);
     EXPECT_EQ(liclas[universal_from_scalar(0x0627)], LIC_LOWER); // Arabic alef: no case

@@ -123,6 +123,39 @@ def single_byte_tables(cs):
     return upper, lower, to_u, from_u, report
 
 
+def budget_summary(singles):
+    """A comment block: how the universal code's ranges are used, and every byte whose
+    character got no code (so it is no character in our tables)."""
+    used = {}
+    for code in range(1000):
+        if charmaps.universal_char(code) is not None:
+            for lo, hi, label in UNIVERSAL_RANGES:
+                if lo <= code <= hi:
+                    used[label] = used.get(label, 0) + 1
+    out = ["// The universal code budget (tools/gen/data/universal.tsv): codes in use per range."]
+    for lo, hi, label in UNIVERSAL_RANGES:
+        out.append("//   %3d-%3d %-40s %3d of %3d" % (lo, hi, label, used.get(label, 0), hi - lo + 1))
+    out.append("// Bytes whose published character has no universal code (no character here):")
+    any_uncoded = False
+    for c in singles:
+        for b, ch in enumerate(charmaps.unicode_bytes(c.name)):
+            if ch is not None and charmaps.universal_code(ch) is None:
+                any_uncoded = True
+                out.append("//   %s %02X U+%04X %s" % (c.name, b, ord(ch), unicodedata.name(ch, "private use")))
+    if not any_uncoded:
+        out.append("//   none")
+    out.append("")
+    return out
+
+
+UNIVERSAL_RANGES = [
+    (0, 127, "ASCII"), (128, 128, "no character"), (129, 299, "symbols"),
+    (300, 399, "Latin capitals"), (400, 499, "Latin small letters (capital + 100)"),
+    (500, 579, "Greek"), (580, 609, "Hebrew"), (610, 699, "Arabic presentation forms"),
+    (700, 799, "Cyrillic"), (800, 899, "Arabic"), (900, 999, "Thai"),
+]
+
+
 def ranges(values):
     out, start, prev = [], None, None
     for v in values:
@@ -154,6 +187,7 @@ def main():
              " tools/gen/data/universal.tsv and the published mappings named in"
              " tools/gen/charmaps.py — do not edit.",
              "// Included by src/locale/tables/charset_tables.cpp only.", ""]
+    lines.extend(budget_summary(singles))
     lines.append("constexpr size_t generated_charset_count = %d;" % len(charsets))
     lines.append("constexpr size_t generated_single_byte_count = %d;" % len(singles))
 

@@ -6,8 +6,8 @@ src/locale/tables/languages.inc (the 30 LangDef records) and
 src/locale/tables/territories.inc (the 32 TerrDef records).
 
 The words of each language come from the GNU C library's locale sources
-(/usr/share/i18n/locales/<locale>, LC_TIME day/abday/mon/abmon/am_pm and
-LC_MESSAGES yesstr/nostr); the locale each language follows is named in
+(/usr/share/i18n/locales/<locale>, LC_TIME day/abday/mon/abmon/am_pm, the
+nominative alt_mon/ab_alt_mon where present, and LC_MESSAGES yesstr/nostr); the locale each language follows is named in
 LANGUAGES below. AMERICAN is the record Part 2.1 gives in full; THAI and the two
 CHINESE records hold AMERICAN's English words. Texts are encoded in each
 language's text charset through tools/gen/charmaps.py. Names that do not fit
@@ -146,6 +146,12 @@ ENGLISH = {
     "yesstr": "yes", "nostr": "no", "am_pm": ["am", "pm"],
 }
 
+# Where a locale has them (el_GR, ru_RU, pl_PL, cs_CZ, lt_LT), glibc keeps the
+# genitive month names ("5 мая") in mon and abmon and the nominative ones in
+# alt_mon and ab_alt_mon; the month name items stand alone, so they take the
+# nominative forms, as the other languages' mon and abmon are.
+NOMINATIVE = {"day": "day", "abday": "abday", "mon": "alt_mon", "abmon": "ab_alt_mon"}
+
 WARNINGS = []
 
 
@@ -243,7 +249,7 @@ def language_words(name, locale):
     messages = read_category(locale, "LC_MESSAGES")
     words = {}
     for key, count in (("day", 7), ("abday", 7), ("mon", 12), ("abmon", 12)):
-        values = [lower(v.strip(), locale) for v in time[key]]
+        values = [lower(v.strip(), locale) for v in time.get(NOMINATIVE[key], time[key])]
         if len(values) != count:
             raise SystemExit("gen_languages: %s %s has %d names" % (locale, key, len(values)))
         words[key] = values

@@ -33,7 +33,8 @@ void print_map(std::FILE *out, const CharsetDesc *d) {
         if (d->flags & LIC_SINGLE_BYTE) {
             uint16_t code = d->to_universal[b];
             uint32_t scalar = vel::locale::universal_scalar(code);
-            if (code == vel::locale::universal_no_character || scalar == vel::locale::universal_no_scalar)
+            if (code == vel::locale::universal_no_character ||
+                scalar == vel::locale::universal_no_scalar)
                 std::fprintf(out, "%02X\t%u\t-\n", b, code);
             else
                 std::fprintf(out, "%02X\t%u\tU+%04X\n", b, code, scalar);
@@ -55,7 +56,8 @@ int run_charset(const std::vector<std::string> &args) {
         else
             names.push_back(a);
     }
-    if (names.size() != 1) return usage_error("charset takes one character set name (try velnls charset --help)");
+    if (names.size() != 1)
+        return usage_error("charset takes one character set name (try velnls charset --help)");
     int index = find_charset(names[0]);
     if (index < 0) return usage_error("unknown character set '" + names[0] + "'");
     print_descriptor(stdout, index);
@@ -69,7 +71,9 @@ void demo(std::FILE *out) {
     const CharsetDesc *latin1 = lictbn[find_charset("WE8ISO8859P1")];
     const CharsetDesc *ebcdic = lictbn[find_charset("WE8EBCDIC37")];
     uint16_t code = latin1->to_universal[0xE9];
-    std::fprintf(out, "e acute: byte E9 in WE8ISO8859P1 -> universal code %u (U+%04X) -> byte %02X in WE8EBCDIC37\n",
+    std::fprintf(out,
+                 "e acute: byte E9 in WE8ISO8859P1 -> universal code %u (U+%04X) -> byte %02X in "
+                 "WE8EBCDIC37\n",
                  code, vel::locale::universal_scalar(code), ebcdic->from_universal[code]);
 }
 

@@ -11,7 +11,8 @@
 
 namespace vel::locale {
 
-static_assert(sizeof(CharsetDef) == 256 + 256 + 2 * 256 + 1000, "CharsetDef is one contiguous block");
+static_assert(sizeof(CharsetDef) == 256 + 256 + 2 * 256 + 1000,
+              "CharsetDef is one contiguous block");
 static_assert(offsetof(CharsetBlock, descs) == 0, "licbas is the address of the first descriptor");
 
 #include "locale/tables/charsets.inc"
