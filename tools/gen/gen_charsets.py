@@ -8,6 +8,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import charmaps  # noqa: E402
 import charset_list  # noqa: E402
+import leadbytes  # noqa: E402
 import unicodedata  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -173,11 +174,7 @@ def ranges(values):
 
 def lead_tables(cs):
     """(lead-byte table, shifted table or None) of a multibyte charset."""
-    try:
-        import leadbytes
-        return leadbytes.lead_tables(cs.name)
-    except ImportError:
-        return [0] * 256, None
+    return leadbytes.lead_tables(cs.name)
 
 
 def main():
@@ -213,6 +210,8 @@ def main():
     lines.append("    // descs: the 93 CharsetDesc records in charset-index order.")
     lines.append("    {")
     def_index = {c.name: i for i, c in enumerate(singles)}
+    multis = [c for c in charsets if not c.single]
+    multi_index = {c.name: i for i, c in enumerate(multis)}
     for c in charsets:
         if c.single:
             d = "charset_block.defs[%d]" % def_index[c.name]
@@ -223,7 +222,10 @@ def main():
             li, si = lead_index[c.name]
             lb = "charset_block.lead_bytes[%d]" % li
             sl = "charset_block.lead_bytes[%d]" % si
-            up = lo = fu = tu = "nullptr"
+            mi = multi_index[c.name]
+            up = "charset_block.multibyte_case[%d].upper" % mi
+            lo = "charset_block.multibyte_case[%d].lower" % mi
+            fu = tu = "nullptr"
         lines.append("        // %d %s" % (c.index, c.name))
         lines.append("        {%d, \"%s\", %s, %s, nullptr, %s, %s, nullptr, nullptr, %s, %s, nullptr,"
                      % (c.id, c.name, lb, sl, up, lo, fu, tu))
@@ -273,6 +275,20 @@ def main():
         lines.append("        // %s" % label)
         lines.append("        {")
         emit_array(lines, table, 4, per_line=12, indent="         ")
+        lines.append("        },")
+    lines.append("    },")
+    lines.append("    // multibyte_case: upper and lower maps of the single-byte characters of each")
+    lines.append("    // multibyte charset (lead bytes and bytes without case map to themselves).")
+    lines.append("    {")
+    for c in multis:
+        upper, lower = leadbytes.case_maps(c.name)
+        lines.append("        // %d %s" % (c.index, c.name))
+        lines.append("        {")
+        for label, values in (("upper", upper), ("lower", lower)):
+            lines.append("         // %s" % label)
+            lines.append("         {")
+            emit_array(lines, values, 2, indent="          ")
+            lines.append("         },")
         lines.append("        },")
     lines.append("    },")
     lines.append("};")

@@ -17,10 +17,17 @@ constexpr size_t multibyte_charset_count = 16;
 // of the four shift-based charsets.
 constexpr size_t lead_byte_table_count = 20;
 
+// The case maps of the single-byte characters of a multibyte charset.
+struct MultibyteCaseMaps {
+    uint8_t upper[256];
+    uint8_t lower[256];
+};
+
 struct CharsetBlock {
     CharsetDesc descs[charset_count];
     CharsetDef defs[single_byte_charset_count];
     uint16_t lead_bytes[lead_byte_table_count][256];
+    MultibyteCaseMaps multibyte_case[multibyte_charset_count];
 };
 
 extern const CharsetBlock charset_block;
