@@ -338,3 +338,22 @@ TEST(Handle, ConvertedCopiesInTheHandleCharset) {
 }
 
 } // namespace
+
+namespace {
+
+// The converted copies are in the handle's charset (the stand-in for the
+// conversion engine maps single-byte text through the universal code).
+TEST(Handle, ConvertedCopiesAcrossCharsets) {
+    LangId h;
+    init_handle(h, 1, 25, index_of("WE8EBCDIC37")); // AUSTRIA's currency, O umlaut and S
+    const CharsetDesc *ebcdic = lictbn[index_of("WE8EBCDIC37")];
+    const CharsetDesc *latin1 = lictbn[index_of("WE8ISO8859P1")];
+    EXPECT_EQ(h.local_currency_converted[0], ebcdic->from_universal[latin1->to_universal[0xD6]]);
+    EXPECT_EQ(h.local_currency_converted[1], ebcdic->from_universal['S']);
+    EXPECT_EQ(h.local_currency_converted[2], 0);
+    EXPECT_EQ(h.numeric_converted[0], ebcdic->from_universal[',']);
+    EXPECT_EQ(h.numeric_converted[1], ebcdic->from_universal['.']);
+    EXPECT_NE(h.numeric_converted[0], ',');
+}
+
+} // namespace

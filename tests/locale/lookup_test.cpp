@@ -211,7 +211,7 @@ TEST(Lihdata, PositionAndErrors) {
     EXPECT_EQ(position, 4u);
 }
 
-TEST(LeadBytes, LicmultLicsingLicdone) {
+TEST(LicHelpers, LicmultLicsingLicdone) {
     LangId h;
     vel::locale::init_handle(h, 1, vel::locale::language_default, charset_index("ZHT32EUC"));
     const uint8_t b8e = 0x8E, ascii = 'A';
