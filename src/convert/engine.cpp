@@ -114,23 +114,21 @@ struct Output {
           classes(single ? nullptr : locale::lead_bytes_of(h)), si(h->shift_in), so(h->shift_out),
           width(h->max_width ? h->max_width : 2u) {}
 
-    // Copies up to chars characters of text[0..length); *used receives the input
-    // bytes taken. Returns the characters written.
-    uint32_t put(const uint8_t *text, uint32_t length, uint32_t chars, uint32_t *used,
-                 uint32_t text_shifted) noexcept {
+    // Copies the characters of text[0..length) while whole characters fit; a
+    // character cut short by the end of the text (only malformed input gives
+    // one) is taken as it stands. Returns true when all of it was written.
+    bool put(const uint8_t *text, uint32_t length, uint32_t text_shifted) noexcept {
         const uint8_t *p = text, *end = text + length;
-        uint32_t done = 0;
         if (single) {
-            uint32_t n = chars < length ? chars : length;
+            uint32_t n = length;
             if (n > room - written) n = room - written;
             std::memcpy(dst + written, p, n);
             written += n;
-            *used = n;
-            return n;
+            return n == length;
         }
         if (stateful) {
             uint32_t state = text_shifted;
-            while (done < chars && p < end) {
+            while (p < end) {
                 const uint8_t *q = p;
                 if (*q == so) {
                     state = 1;
@@ -139,31 +137,32 @@ struct Output {
                     state = 0;
                     ++q;
                 }
-                if (q >= end) break;
-                const uint32_t len = state ? width : 1u;
-                if (static_cast<uint32_t>(end - q) < len) break;
+                if (q >= end) {
+                    p = q;
+                    break;
+                }
+                uint32_t len = state ? width : 1u;
+                if (static_cast<uint32_t>(end - q) < len) len = static_cast<uint32_t>(end - q);
                 const uint32_t shift = state != shifted ? 1u : 0u;
-                const uint32_t need = len + shift + (len > 1 ? 1u : 0u);
-                if (need > room - written) break;
+                const uint32_t need = len + shift + (state ? 1u : 0u);
+                if (need > room - written) return false;
                 if (shift) dst[written++] = state ? so : si;
                 std::memcpy(dst + written, q, len);
                 written += len;
                 shifted = state;
                 p = q + len;
-                ++done;
             }
-        } else {
-            while (done < chars && p < end) {
-                const uint32_t len = (classes[*p] & 3u) + 1u;
-                if (static_cast<uint32_t>(end - p) < len || len > room - written) break;
-                std::memcpy(dst + written, p, len);
-                written += len;
-                p += len;
-                ++done;
-            }
+            return true;
         }
-        *used = static_cast<uint32_t>(p - text);
-        return done;
+        while (p < end) {
+            uint32_t len = (classes[*p] & 3u) + 1u;
+            if (static_cast<uint32_t>(end - p) < len) len = static_cast<uint32_t>(end - p);
+            if (len > room - written) return false;
+            std::memcpy(dst + written, p, len);
+            written += len;
+            p += len;
+        }
+        return true;
     }
 
     void close() noexcept {
@@ -209,8 +208,9 @@ Nls convert_text(uint8_t *dst, const CharsetDesc *dcs, uint32_t room, const uint
         CharCursor in;
         const uint32_t absorbed = length ? limcpen(src, length, &in, &src_lang) : 0;
         Output o(dst, room, &dst_lang);
-        uint32_t used;
-        o.put(src + absorbed, length - absorbed, UINT32_MAX, &used, in.shifted);
+        uint32_t bytes;
+        count_characters(&in, length - absorbed, &bytes);
+        o.put(src + absorbed, bytes, in.shifted);
         o.close();
         *out = o.written;
         return cut;
@@ -284,9 +284,7 @@ Nls convert_text(uint8_t *dst, const CharsetDesc *dcs, uint32_t room, const uint
                 in_shift[k] = in.shifted;
             out_shift[k] = outc.shifted;
         }
-        uint32_t used;
-        const uint32_t put = o.put(buffers[steps - 1], produced, chars, &used, o.shifted);
-        if (put < chars) {
+        if (!o.put(buffers[steps - 1], produced, o.shifted)) {
             result = Nls::no_room;
             break;
         }
