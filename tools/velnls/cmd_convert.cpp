@@ -35,6 +35,11 @@ class BlockConverter {
 
     // Converts data (appended to what was left over) and writes the result.
     bool feed(const uint8_t *data, size_t n, std::FILE *out, bool last) {
+        if (shift_out_due_ && n) {
+            if (data[0] != from_->shift_out && data[0] != from_->shift_in)
+                in_.push_back(from_->shift_out);
+            shift_out_due_ = false;
+        }
         in_.insert(in_.end(), data, data + n);
         size_t usable = complete_prefix();
         if (usable == 0 && !last) return true;
@@ -44,9 +49,12 @@ class BlockConverter {
         if (status_.status_code == NLS_NO_ROOM) return false;
         emit(out_.data(), w, out, last);
         in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(usable));
-        if (stateful_in_ && shifted_in_ && !in_.empty() && in_[0] != from_->shift_out &&
-            in_[0] != from_->shift_in)
-            in_.insert(in_.begin(), from_->shift_out);
+        if (stateful_in_ && shifted_in_) {
+            if (in_.empty())
+                shift_out_due_ = true;
+            else if (in_[0] != from_->shift_out && in_[0] != from_->shift_in)
+                in_.insert(in_.begin(), from_->shift_out);
+        }
         return true;
     }
 
@@ -143,6 +151,7 @@ class BlockConverter {
     bool stateful_in_, stateful_out_;
     uint32_t shifted_in_ = 0;
     bool pending_si_ = false;
+    bool shift_out_due_ = false;
 };
 
 int convert_stream(std::FILE *in, const char *name, const CharsetDesc *to,
