@@ -113,6 +113,23 @@ struct Writer {
     }
 };
 
+// The converters of a route with a handle per charset on it and the shift
+// state of each step's input and output, carried from one run to the next.
+struct Chain {
+    uint32_t steps = 0;
+    NlsRouteEdge route[max_route_edges];
+    LangId langs[max_route_edges + 1];
+    uint32_t in_shift[max_route_edges];
+    uint32_t out_shift[max_route_edges];
+
+    // False when a charset inside the route has no descriptor.
+    bool setup(const NlsRouteEdge *r, uint32_t n, const LangId &src, const LangId &dst) noexcept;
+    // Runs chars characters at the source cursor through the steps; step k
+    // writes buffers[k] (room bytes each). Returns the bytes of the last buffer.
+    uint32_t run(CharCursor &source, uint32_t chars, uint8_t *const *buffers, uint32_t room,
+                 NlsStatus *status) noexcept;
+};
+
 // The charset index of a descriptor (its position in lictbn), or -1.
 int charset_index_of(const CharsetDesc *cs) noexcept;
 // A handle for the charset at index: only the charset fields are set.

@@ -73,6 +73,60 @@ uint32_t count_characters(const CharCursor *c, uint32_t max_bytes, uint32_t *byt
     return n;
 }
 
+bool Chain::setup(const NlsRouteEdge *r, uint32_t n, const LangId &src,
+                  const LangId &dst) noexcept {
+    steps = n;
+    std::memcpy(route, r, n * sizeof(NlsRouteEdge));
+    langs[0] = src;
+    for (uint32_t k = 0; k < steps; ++k) {
+        in_shift[k] = out_shift[k] = 0;
+        if (k + 1 == steps) {
+            langs[k + 1] = dst;
+        } else {
+            uint32_t missing;
+            const uint16_t index = lipuget(static_cast<uint16_t>(route[k].target), &missing);
+            if (missing) return false;
+            charset_handle(langs[k + 1], index);
+        }
+    }
+    return true;
+}
+
+uint32_t Chain::run(CharCursor &source, uint32_t chars, uint8_t *const *buffers, uint32_t room,
+                    NlsStatus *status) noexcept {
+    uint32_t produced = 0;
+    for (uint32_t k = 0; k < steps; ++k) {
+        CharCursor in, out;
+        if (k == 0) {
+            in = source;
+        } else {
+            in = {};
+            in.single = (langs[k].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
+            in.stateful = (langs[k].flags & LIH_SHIFT_BASED) ? 1u : 0u;
+            in.pos = in.start = buffers[k - 1];
+            in.lang = &langs[k];
+            in.limit = produced;
+            in.shifted = in_shift[k];
+        }
+        out = {};
+        out.single = (langs[k + 1].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
+        out.stateful = (langs[k + 1].flags & LIH_SHIFT_BASED) ? 1u : 0u;
+        out.pos = out.start = buffers[k];
+        out.lang = &langs[k + 1];
+        out.limit = room;
+        out.writing = 1;
+        out.shifted = out_shift[k];
+        const uint16_t conv = route[k].converter;
+        produced = conv < converter_count ? converter_table[conv](&out, &in, chars, status) : 0;
+        if (k == 0)
+            source.shifted = in.shifted;
+        else
+            in_shift[k] = in.shifted;
+        out_shift[k] = out.shifted;
+    }
+    return produced;
+}
+
 namespace {
 
 void single_to_single(uint8_t *dst, const uint8_t *src, uint32_t length, const CharsetDesc *dcs,
@@ -234,23 +288,11 @@ Nls convert_text(uint8_t *dst, const CharsetDesc *dcs, uint32_t room, const uint
         return Nls::route_failed;
     }
 
-    // A handle and a buffer per step; each step's input cursor reads the
-    // buffer the step before wrote.
-    LangId langs[max_route_edges + 1];
-    langs[0] = src_lang;
-    for (uint32_t k = 0; k < steps; ++k) {
-        if (k + 1 == steps) {
-            langs[k + 1] = dst_lang;
-        } else {
-            uint32_t missing;
-            const uint16_t index = lipuget(static_cast<uint16_t>(route[k].target), &missing);
-            if (missing) return Nls::no_route;
-            charset_handle(langs[k + 1], index);
-        }
-    }
-    uint8_t buffers[max_route_edges][step_buffer];
-    uint32_t in_shift[max_route_edges] = {}, out_shift[max_route_edges] = {};
-    const LigConverter *table = converter_table;
+    Chain chain;
+    if (!chain.setup(route, steps, src_lang, dst_lang)) return Nls::no_route;
+    uint8_t storage[max_route_edges][step_buffer];
+    uint8_t *buffers[max_route_edges];
+    for (uint32_t k = 0; k < steps; ++k) buffers[k] = storage[k];
 
     CharCursor source;
     if (length)
@@ -263,27 +305,7 @@ Nls convert_text(uint8_t *dst, const CharsetDesc *dcs, uint32_t room, const uint
         uint32_t bytes;
         const uint32_t chars = count_characters(&source, chunk_bytes, &bytes);
         if (chars == 0) break;
-        uint32_t produced = 0;
-        for (uint32_t k = 0; k < steps; ++k) {
-            CharCursor in, outc;
-            if (k == 0) {
-                in = source;
-            } else {
-                limopen(buffers[k - 1], produced, &in, &langs[k], 0);
-                in.pos = in.start = buffers[k - 1];
-                in.limit = produced;
-                in.shifted = in_shift[k];
-            }
-            limopen(buffers[k], step_buffer, &outc, &langs[k + 1], 1);
-            outc.shifted = out_shift[k];
-            const uint16_t conv = route[k].converter;
-            produced = conv < converter_count ? table[conv](&outc, &in, chars, status) : 0;
-            if (k == 0)
-                source.shifted = in.shifted;
-            else
-                in_shift[k] = in.shifted;
-            out_shift[k] = outc.shifted;
-        }
+        const uint32_t produced = chain.run(source, chars, buffers, step_buffer, status);
         if (!o.put(buffers[steps - 1], produced, o.shifted)) {
             result = Nls::no_room;
             break;
