@@ -146,6 +146,16 @@ def japanese(data):
     host_to_sj_932 = unicode_to("CP932", {c: [u] for c, u in host_uni.items() if u}, b"\n", 2)
     for c, v in host_to_sj_932.items():
         host_to_sj.setdefault(c, v)
+    iconv_host_to_sj = dict(host_to_sj)
+    # Derived from the forward tables first: a host code comes back as the
+    # (first) Shift-JIS code of the range tables that maps to it, so that the
+    # round trip holds where CP932 lists a character twice (IBM and NEC rows).
+    inverse = {}
+    for lo, hi in SJIS_RANGES:
+        for c in range(lo, hi + 1):
+            if c in sj_to_host:
+                inverse.setdefault(sj_to_host[c], c)
+    host_to_sj.update(inverse)
 
     tables = []
     for n, (lo, hi) in enumerate(SJIS_RANGES, 1):
@@ -157,8 +167,9 @@ def japanese(data):
     lo, hi = HOST_TO_SJIS_RANGE
     tables.append(("host_to_sjis", "uint16_t",
                    [host_to_sj.get(c, 0x8148) for c in range(lo, hi + 1)], 4,
-                   "IBM939 double-byte 0x%04X-0x%04X to Shift-JIS, indexed by code - 0x%04X; "
-                   "0x8148 where SHIFT_JIS (then CP932) lacks the character" % (lo, hi, lo)))
+                   "IBM939 double-byte 0x%04X-0x%04X to Shift-JIS, indexed by code - 0x%04X: the "
+                   "inverse of the range tables, else through Unicode (SHIFT_JIS, then CP932); "
+                   "0x8148 where neither has the character" % (lo, hi, lo)))
 
     latin = host_single_unicode("IBM939")
     kana = host_single_unicode("IBM930")
@@ -201,7 +212,7 @@ def japanese(data):
         two_byte_codes([0x8E], range(0xA1, 0xE0))
     data["euc_to_sjis"] = reference("EUC-JP", "SHIFT_JIS", [(c, 2) for c in euc], 2)
     data["sjis_to_dbcs"] = [(c, sj_to_host.get(c)) for c in sj_codes]
-    data["dbcs_to_sjis"] = [(c, host_to_sj.get(c)) for c in hd]
+    data["dbcs_to_sjis"] = [(c, iconv_host_to_sj.get(c)) for c in hd]
     data["dbcs_to_930"] = [(b, kana_code.get(latin[b]) if latin[b] else None)
                            for b in range(0x41, 0x100) if b not in (0x0E, 0x0F)]
     data["930_to_dbcs"] = [(b, latin_code.get(kana[b]) if kana[b] else None)
@@ -231,6 +242,14 @@ def korean(data):
     hd = host_double_codes()
     host_uni = host_unicode("IBM933", hd)
     host_to_ksc = unicode_to("EUC-KR", {c: [u] for c, u in host_uni.items() if u}, b"\n", 2)
+    iconv_host_to_ksc = dict(host_to_ksc)
+    # The inverse of the row tables first (KS X 1001 lists some hanja twice).
+    inverse = {}
+    for lo, hi in KSC_ROWS:
+        for c in two_byte_codes(range(lo, hi + 1), range(0xA1, 0xFF)):
+            if c in ksc_to_host:
+                inverse.setdefault(ksc_to_host[c], c)
+    host_to_ksc.update(inverse)
     tables = []
     for lo, hi in KSC_ROWS:
         vals = [ksc_to_host.get(l * 256 + t, 0x4148) for l in range(lo, hi + 1)
@@ -273,7 +292,7 @@ def korean(data):
               extra=["constexpr uint32_t hangul_first = %d;" % first,
                      "constexpr uint32_t hangul_last = %d;" % last])
     data["ksc_to_kdbcs"] = [(c, ksc_to_host.get(c)) for c in ksc]
-    data["kdbcs_to_ksc"] = [(c, host_to_ksc.get(c)) for c in hd]
+    data["kdbcs_to_ksc"] = [(c, iconv_host_to_ksc.get(c)) for c in hd]
     data["ascii_to_kdbcs"] = [(b, hs_code.get(chr(b))) for b in range(0x80)]
 
 
@@ -388,6 +407,25 @@ def write(path, text):
             f.write(text)
 
 
+# The single-byte charsets whose byte tables are exactly a published table
+# (charmaps.is_published), for the single-byte pair checks.
+SINGLE_BYTE_CHECKED = ["US7ASCII", "WE8ISO8859P1", "WE8EBCDIC37", "WE8EBCDIC500", "WE8PC850",
+                       "US8PC437", "EE8ISO8859P2", "CL8ISO8859P5", "EL8ISO8859P7", "IW8ISO8859P8",
+                       "WE8ISO8859P9", "EE8MSWIN1250", "CL8MSWIN1251", "WE8DEC", "WE8HP"]
+
+
+def single_byte_published():
+    sys.path.insert(0, HERE)
+    import charmaps  # noqa: E402
+    lines = ["# " + HEADER.replace(SOURCES, "the charsets' published tables (tools/gen/charmaps.py)"),
+             "# charset name, then the Unicode scalar of each byte 00-FF in hex ('-': no character)"]
+    for name in SINGLE_BYTE_CHECKED:
+        assert charmaps.is_published(name), name
+        chars = charmaps.unicode_bytes(name)
+        lines.append(name + " " + " ".join("%X" % ord(c) if c else "-" for c in chars))
+    write(os.path.join(TESTDATA, "single_byte_published.txt"), "\n".join(lines) + "\n")
+
+
 def main():
     data = {}
     japanese(data)
@@ -395,6 +433,7 @@ def main():
     chinese(data)
     for name in sorted(data):
         write_data(name, data[name])
+    single_byte_published()
 
 
 if __name__ == "__main__":
