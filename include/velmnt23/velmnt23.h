@@ -9,5 +9,6 @@
 #include "locale.h"
 #include "chars.h"
 #include "strings.h"
+#include "convert.h"
 
 #endif
