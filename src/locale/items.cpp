@@ -7,6 +7,7 @@
 
 #include "frame/status.hpp"
 #include "locale/handle.hpp"
+#include "velmnt23/convert.h"
 #include "velmnt23/strings.h"
 
 namespace vel::locale {
@@ -168,9 +169,8 @@ bool resolve_item(const LangId &handle, uint32_t code, ItemText &item) noexcept 
 
 uint32_t convert_locale_text(uint8_t *out, uint32_t capacity, const uint8_t *in, uint32_t length,
                              uint16_t from, const LangId &handle) noexcept {
-    const uint32_t n = length < capacity ? length : capacity;
-    convert_stored_text(out, in, n, from, handle);
-    return n;
+    NlsStatus status{};
+    return ligcnv(out, charset_of(&handle), capacity, in, charset_record(from), length, &status);
 }
 
 } // namespace vel::locale

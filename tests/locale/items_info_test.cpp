@@ -131,3 +131,26 @@ TEST(Items, NumberLiteralsUseTheHandlesDecimalCharacter) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts cut to a small room in a multibyte or shift-based handle hold whole
+// characters only.
+TEST(Items, CutsKeepWholeCharacters) {
+    for (const char *locale :
+         {"JAPANESE_JAPAN.JA16SJIS", "JAPANESE_JAPAN.JA16EUC", "KOREAN_KOREA.KO16KSC5601"}) {
+        const LangId h = from(locale);
+        const std::string whole = item(&h, 14);
+        ASSERT_FALSE(whole.empty()) << locale;
+        for (uint32_t room = 1; room <= whole.size() + 1; ++room) {
+            const std::string cut = item(&h, 14, room);
+            EXPECT_LT(cut.size(), room);
+            EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << locale << " room " << room;
+            NlsStatus st{};
+            EXPECT_EQ(linvalid(cut.data(), static_cast<uint32_t>(cut.size()), &h, &st), cut.size())
+                << locale << " room " << room;
+        }
+    }
+}
+
+} // namespace
