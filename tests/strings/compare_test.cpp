@@ -89,6 +89,10 @@ TEST(Compare, RawFormsTreatZeroBytesAsCharacters) {
     EXPECT_NE(lircmp("a\0b", 3, "a\0c", 3, &bin, &st), 0);
     EXPECT_EQ(lircml("ABC", 3, "abc", 3, &bin, &st), 0);
     EXPECT_LT(lircml("ab", 2, "abc", 3, &bin, &st), 0);
+    // The raw caseless binary form folds ASCII letters only; the others use
+    // the charset's lower-case map.
+    EXPECT_NE(lircml("\xC4", 1, "\xE4", 1, &bin, &st), 0);
+    EXPECT_EQ(lincml("\xC4", 1, "\xE4", 1, &bin, &st), 0);
     const LangId x = handle("WE8ISO8859P1", "XWEST_EUROPEAN");
     EXPECT_LT(lircmp("a\0b", 3, "a\0c", 3, &x, &st), 0);
     EXPECT_EQ(lircmp("\xDF", 1, "ss", 2, &x, &st), 0);
