@@ -49,6 +49,8 @@ struct Pass {
     const uint8_t *lower;
     const uint16_t *to_universal;
     const SortDef *sort;
+    const uint8_t *primary;
+    const uint8_t *flags; // the sort's character flags; null when it has none
     const uint8_t *weights;
     bool first;
     Ends ends;
@@ -67,7 +69,7 @@ bool fetch(const Pass &pass, Side &s, uint32_t &w, uint16_t &u) noexcept {
         const uint8_t byte = *s.p++;
         --s.left;
         u = pass.code(byte);
-        if (pass.sort->primary[u] != 0 || (pass.ends == Ends::at_count && byte == 0)) {
+        if (pass.primary[u] != 0 || (pass.ends == Ends::at_count && byte == 0)) {
             w = pass.weights[u];
             return true;
         }
@@ -123,7 +125,7 @@ int32_t linguistic_pass(const Texts &t, const Pass &pass) noexcept {
         const bool f1 = fetch(pass, s1, w1, u1);
         const bool f2 = fetch(pass, s2, w2, u2);
         if (pass.ends == Ends::at_zero ? (w1 == 0 && w2 == 0) : (!f1 && !f2)) return 0;
-        if (special && !(is_plain(sort, u1) && is_plain(sort, u2))) {
+        if (special && pass.flags && !(pass.flags[u1] & pass.flags[u2] & LIS_PLAIN)) {
             derive(pass, s1, f1, u1, w1);
             derive(pass, s2, f2, u2, w2);
             if (w1 != w2) return static_cast<int32_t>(w1) - static_cast<int32_t>(w2);
@@ -136,14 +138,37 @@ int32_t linguistic_pass(const Texts &t, const Pass &pass) noexcept {
     }
 }
 
-int32_t linguistic_compare(const Texts &t, const LangId *lang, bool caseless, Ends ends) noexcept {
+// The length of the common leading bytes that both passes may step over: equal
+// bytes weigh the same in both texts, as long as the restart point follows a
+// plain character, which never combines with what follows it.
+uint32_t common_prefix(const Texts &t, const Pass &pass) noexcept {
+    const uint32_t n = t.n1 < t.n2 ? t.n1 : t.n2;
+    uint32_t k = 0;
+    if (pass.ends == Ends::at_zero) {
+        while (k < n && t.p1[k] == t.p2[k] && t.p1[k] != 0) ++k;
+    } else {
+        while (k < n && t.p1[k] == t.p2[k]) ++k;
+    }
+    if (!(pass.sort->flags & (LIS_HAS_EXPANSIONS | LIS_HAS_CONTRACTIONS))) return k;
+    while (k > 0 && !is_plain(pass.sort, pass.code(t.p1[k - 1]))) --k;
+    return k;
+}
+
+int32_t linguistic_compare(Texts t, const LangId *lang, bool caseless, Ends ends) noexcept {
     const SortDef *sort = locale::sort_of(lang);
     Pass pass{caseless ? locale::lower_map_of(lang) : nullptr,
               locale::to_universal_of(lang),
               sort,
               sort->primary,
+              sort->rule_flags,
+              sort->primary,
               true,
               ends};
+    const uint32_t skip = common_prefix(t, pass);
+    t.p1 += skip;
+    t.p2 += skip;
+    t.n1 -= skip;
+    t.n2 -= skip;
     const int32_t r = linguistic_pass(t, pass);
     if (r != 0 || !sort->secondary) return r;
     pass.weights = sort->secondary;
@@ -218,6 +243,26 @@ int32_t raw_compare(const char *text1, uint32_t count1, const char *text2, uint3
     return linguistic_compare(Texts{p1, count1, p2, count2}, lang, caseless, Ends::at_count);
 }
 
+// The counted forms: input cursors over each text and its count, then the
+// cursor comparison. A single-byte cursor is its start address, so that path
+// reads the bytes directly.
+int32_t counted_compare(const char *text1, uint32_t count1, const char *text2, uint32_t count2,
+                        const LangId *lang, bool caseless, NlsStatus *status) noexcept {
+    if (status) status->status_code = 0;
+    if (!lang || (!text1 && count1) || (!text2 && count2)) return 0;
+    if (single_byte(lang)) {
+        const Texts t{reinterpret_cast<const uint8_t *>(text1), count1,
+                      reinterpret_cast<const uint8_t *>(text2), count2};
+        if (!has_weights(lang))
+            return binary_compare(t, caseless ? locale::lower_map_of(lang) : nullptr);
+        return linguistic_compare(t, lang, caseless, Ends::at_zero);
+    }
+    CharCursor a, b;
+    (void)limcpen(text1, count1, &a, lang);
+    (void)limcpen(text2, count2, &b, lang);
+    return cursor_compare(&a, count1, &b, count2, caseless, status);
+}
+
 } // namespace
 } // namespace vel::strings
 
@@ -278,22 +323,12 @@ extern "C" VELMNT23_API int32_t lihlncm(const char *a, const char *b, uint32_t l
 extern "C" VELMNT23_API int32_t lincmp(const char *text1, uint32_t count1, const char *text2,
                                        uint32_t count2, const LangId *lang,
                                        NlsStatus *status) noexcept {
-    if (status) status->status_code = 0;
-    if (!lang || (!text1 && count1) || (!text2 && count2)) return 0;
-    CharCursor a, b;
-    (void)limcpen(text1, count1, &a, lang);
-    (void)limcpen(text2, count2, &b, lang);
-    return liicmp(&a, count1, &b, count2, status);
+    return counted_compare(text1, count1, text2, count2, lang, false, status);
 }
 
 // Compares two counted texts under the handle's sort, ignoring case.
 extern "C" VELMNT23_API int32_t lincml(const char *text1, uint32_t count1, const char *text2,
                                        uint32_t count2, const LangId *lang,
                                        NlsStatus *status) noexcept {
-    if (status) status->status_code = 0;
-    if (!lang || (!text1 && count1) || (!text2 && count2)) return 0;
-    CharCursor a, b;
-    (void)limcpen(text1, count1, &a, lang);
-    (void)limcpen(text2, count2, &b, lang);
-    return liicml(&a, count1, &b, count2, status);
+    return counted_compare(text1, count1, text2, count2, lang, true, status);
 }

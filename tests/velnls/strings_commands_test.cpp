@@ -2,9 +2,12 @@
 // demo section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <string>
 
+#include "velmnt23/strings.h"
 #include "velnls_run.hpp"
 
 namespace {
@@ -97,6 +100,38 @@ TEST(VelnlsSort, FilesAndErrors) {
     EXPECT_EQ(bad.err, "velnls: no such sort 'NOSUCH'\n");
     EXPECT_EQ(velnls({"sort", "--locale"}).status, 2);
     EXPECT_EQ(velnls({"sort", "--reverse"}).status, 2);
+}
+
+// Inputs large enough to be sorted in runs side by side come out as one
+// stable sort gives them: lines equal without case (Ab, aB, AB) keep their
+// input order.
+TEST(VelnlsSort, LargeInputStaysStable) {
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> letter(0, 5), length(1, 4);
+    std::vector<std::string> lines;
+    std::string input;
+    for (int i = 0; i < 90000; ++i) {
+        std::string w;
+        for (int n = length(rng); n > 0; --n) w += "aAbBc-"[letter(rng)];
+        lines.push_back(w);
+        input += w + "\n";
+    }
+    LangId h;
+    lihlntoid(".WE8ISO8859P1", 13, &h);
+    uint32_t status = 0;
+    lipsset(lipsget("XGERMAN", 7, h.language, &status), &h);
+    std::vector<std::string> want = lines;
+    std::stable_sort(want.begin(), want.end(), [&](const std::string &x, const std::string &y) {
+        NlsStatus st{};
+        return lincml(x.data(), static_cast<uint32_t>(x.size()), y.data(),
+                      static_cast<uint32_t>(y.size()), &h, &st) < 0;
+    });
+    std::string expected;
+    for (const std::string &w : want) expected += w + "\n";
+    const auto r =
+        velnls({"sort", "--locale", ".WE8ISO8859P1", "--sort", "XGERMAN", "--ignore-case"}, input);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == expected) << "the output differs from one stable sort";
 }
 
 TEST(VelnlsCompare, Sign) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "text_order.hpp"
 
@@ -37,10 +39,46 @@ std::vector<Line> split_lines(const std::string &text) {
     return lines;
 }
 
+// A stable sort of the line references. Large inputs are cut into as many
+// runs as there are processors (a power of two, at most 8), the runs are
+// sorted side by side and merged pairwise, side by side again; a merge takes
+// from the earlier run on ties, so the result stays stable.
 void sort_lines(std::vector<Line> &lines, const TextOrder &order) {
-    std::stable_sort(lines.begin(), lines.end(), [&order](const Line &a, const Line &b) {
+    const auto less = [&order](const Line &a, const Line &b) {
         return order.compare(a.text, a.length, b.text, b.length) < 0;
+    };
+    const size_t n = lines.size();
+    unsigned runs = 1;
+    const unsigned cpus = std::thread::hardware_concurrency();
+    while (runs * 2 <= cpus && runs < 8 && n / (runs * 2) >= 20000) runs *= 2;
+    if (runs == 1) {
+        std::stable_sort(lines.begin(), lines.end(), less);
+        return;
+    }
+    std::vector<size_t> bound(runs + 1);
+    for (unsigned i = 0; i <= runs; ++i) bound[i] = n * i / runs;
+    const auto side_by_side = [](unsigned count, const std::function<void(unsigned)> &work) {
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < count; ++i) threads.emplace_back(work, i);
+        work(0);
+        for (std::thread &t : threads) t.join();
+    };
+    side_by_side(runs, [&](unsigned i) {
+        std::stable_sort(lines.begin() + static_cast<long>(bound[i]),
+                         lines.begin() + static_cast<long>(bound[i + 1]), less);
     });
+    std::vector<Line> merged(n);
+    for (unsigned width = 1; width < runs; width *= 2) {
+        side_by_side(runs / (2 * width), [&](unsigned k) {
+            const size_t lo = bound[2 * width * k], mid = bound[2 * width * k + width],
+                         hi = bound[2 * width * (k + 1)];
+            std::merge(
+                lines.begin() + static_cast<long>(lo), lines.begin() + static_cast<long>(mid),
+                lines.begin() + static_cast<long>(mid), lines.begin() + static_cast<long>(hi),
+                merged.begin() + static_cast<long>(lo), less);
+        });
+        lines.swap(merged);
+    }
 }
 
 int run_sort(const std::vector<std::string> &arguments) {
