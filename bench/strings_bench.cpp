@@ -68,16 +68,17 @@ Pairs make_pairs() {
     return p;
 }
 
-// Best of five runs, in nanoseconds per comparison.
+// Best of five runs of ten rounds over the pairs, in nanoseconds per comparison.
 double time_per_pair(const std::function<long()> &run) {
+    constexpr int rounds = 10;
     double best = 1e30;
     long sink = 0;
     for (int r = 0; r < 5; ++r) {
         const auto t0 = std::chrono::steady_clock::now();
-        sink += run();
+        for (int k = 0; k < rounds; ++k) sink += run();
         const auto t1 = std::chrono::steady_clock::now();
-        best =
-            std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / pair_count);
+        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() /
+                                  (rounds * pair_count));
     }
     if (sink == 42) std::puts("");
     return best;
@@ -184,7 +185,8 @@ int main(int argc, char **argv) {
     const double icu_de = time_per_pair([&] { return with_icu(p, de); });
     const double icu_es = time_per_pair([&] { return with_icu(p, es); });
     const double c_de = time_per_pair([&] { return with_strcoll(p); });
-    std::printf("comparing %d word pairs (ns per comparison, best of 5)\n", pair_count);
+    std::printf("comparing %d word pairs (ns per comparison, best of 5 runs of 10 rounds)\n",
+                pair_count);
     std::printf("  ours XGERMAN                    %8.1f\n", our_de);
     std::printf("  ICU de                          %8.1f   ratio %.2f\n", icu_de, icu_de / our_de);
     std::printf("  strcoll de_DE.ISO-8859-1        %8.1f   ratio %.2f\n", c_de, c_de / our_de);

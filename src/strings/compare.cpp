@@ -154,7 +154,7 @@ uint32_t common_prefix(const Texts &t, const Pass &pass) noexcept {
     return k;
 }
 
-int32_t linguistic_compare(Texts t, const LangId *lang, bool caseless, Ends ends) noexcept {
+int32_t linguistic_compare(const Texts &in, const LangId *lang, bool caseless, Ends ends) noexcept {
     const SortDef *sort = locale::sort_of(lang);
     Pass pass{caseless ? locale::lower_map_of(lang) : nullptr,
               locale::to_universal_of(lang),
@@ -164,11 +164,8 @@ int32_t linguistic_compare(Texts t, const LangId *lang, bool caseless, Ends ends
               sort->primary,
               true,
               ends};
-    const uint32_t skip = common_prefix(t, pass);
-    t.p1 += skip;
-    t.p2 += skip;
-    t.n1 -= skip;
-    t.n2 -= skip;
+    const uint32_t skip = common_prefix(in, pass);
+    const Texts t{in.p1 + skip, in.n1 - skip, in.p2 + skip, in.n2 - skip};
     const int32_t r = linguistic_pass(t, pass);
     if (r != 0 || !sort->secondary) return r;
     pass.weights = sort->secondary;
@@ -240,7 +237,8 @@ int32_t raw_compare(const char *text1, uint32_t count1, const char *text2, uint3
         const int32_t r = lmemlcomp(p1, p2, count1 < count2 ? count1 : count2);
         return r != 0 ? r : static_cast<int32_t>(count1) - static_cast<int32_t>(count2);
     }
-    return linguistic_compare(Texts{p1, count1, p2, count2}, lang, caseless, Ends::at_count);
+    const Texts t{p1, count1, p2, count2};
+    return linguistic_compare(t, lang, caseless, Ends::at_count);
 }
 
 // The counted forms: input cursors over each text and its count, then the
