@@ -99,6 +99,10 @@ TEST(CountedCopy, Table) {
         {"sharp s, Swiss", "WE8ISO8859P1", "XSWISS", lincpu, "\xdf", 1, 3, string("SZ\0", 3), 1},
         {"sharp s, Danish", "WE8ISO8859P1", "XDANISH", lincpu, "a\xdf", 2, 3, "ASS", 2},
         {"sharp s, Hungarian", "WE8ISO8859P1", "XHUNGARIAN", lincpu, "\xdf", 1, 2, "SS", 1},
+        {"sharp s, German DIN", "WE8ISO8859P1", "XGERMAN_DIN", lincpu, "\xdf", 1, 3,
+         string("SS\0", 3), 1},
+        {"sharp s, plain German", "WE8ISO8859P1", "GERMAN", lincpu, "\xdf", 1, 3,
+         string("\xdf\0", 2), 1},
         {"Dutch ij", "WE8ISO8859P1", "XDUTCH", lincpu, "ijs", 3, 4, string("IJS\0", 4), 3},
         {"lower keeps sharp s", "WE8ISO8859P1", "XGERMAN", lincpl,
          "STRA\xdf"
@@ -160,6 +164,56 @@ TEST(CountedCopy, NeverPastRoomOrCount) {
                     EXPECT_LE(r.result, room);
                     EXPECT_LE(r.consumed, count);
                 }
+    }
+}
+
+// The measures, truncation, appending and wide codes over texts cut inside a
+// character or without a terminator, in buffers of exactly the stated size.
+TEST(CountedBadInput, NeverPastTheStatedLengths) {
+    const struct {
+        const char *charset;
+        std::string text;
+    } inputs[] = {
+        {"WE8ISO8859P1", "ab  c"},
+        {"JA16SJIS", "a\x82\xa0\x81\x40\x82"},
+        {"JA16EUC", "\x8f\xa1\xa1\xa4"},
+        {"JA16DBCS", {'\xC1', SO, 0x45, 0x41, SI, '\x40', SO, 0x45}},
+    };
+    for (const auto &in : inputs) {
+        const LangId h = handle(in.charset);
+        const auto n = static_cast<uint32_t>(in.text.size());
+        for (uint32_t count = 0; count <= n; ++count) {
+            std::unique_ptr<char[]> t(new char[count ? count : 1]);
+            std::memcpy(t.get(), in.text.data(), count);
+            NlsStatus st{};
+            EXPECT_LE(linchar(t.get(), count, &h, &st), count);
+            EXPECT_LE(st.count, count);
+            (void)lindisp(t.get(), count, &h, &st);
+            EXPECT_LE(linvalid(t.get(), count, &h, &st), count);
+            EXPECT_LE(linrsp(t.get(), count, &h, &st), count);
+            EXPECT_LE(st.count, count);
+            for (uint32_t size = 0; size <= 4 * (count + 1); size += 4) {
+                std::unique_ptr<uint32_t[]> codes(new uint32_t[size / 4 + 1]);
+                EXPECT_LE(linm2w(codes.get(), size, t.get(), count, &h, &st), size);
+                EXPECT_LE(st.count, count);
+                const uint32_t made = linm2w(codes.get(), size, t.get(), count, &h, &st);
+                for (uint32_t room = 0; room <= count + 2; ++room) {
+                    std::unique_ptr<char[]> out(new char[room ? room : 1]);
+                    EXPECT_LE(linw2m(out.get(), room, codes.get(), made, &h, &st), room);
+                }
+            }
+            // A terminated copy for the operations on terminated texts.
+            std::string z = in.text.substr(0, count);
+            for (uint32_t room = 0; room <= count + 2; ++room) {
+                std::unique_ptr<char[]> buf(new char[count + 1]);
+                std::memcpy(buf.get(), z.c_str(), count + 1);
+                EXPECT_LE(lintrn(buf.get(), room < count + 1 ? room : count + 1, &h, &st), room);
+                std::unique_ptr<char[]> cat(new char[room ? room : 1]);
+                if (room) cat[0] = 0;
+                (void)lincat(cat.get(), z.c_str(), room, &h, &st);
+                EXPECT_LE(st.result, room);
+            }
+        }
     }
 }
 
