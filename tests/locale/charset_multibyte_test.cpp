@@ -68,7 +68,7 @@ TEST(LeadBytes, ShiftedTablesOfTheShiftBasedCharsets) {
 
 TEST(LeadBytes, ClassBitsOfSingleByteCharacters) {
     const CharsetDesc *sjis = find("JA16SJIS");
-    // Part 3.2: 0x41 is upper case, a letter and a hexadecimal digit; 0xB1 a katakana letter.
+    // 0x41 is upper case, a letter and a hexadecimal digit; 0xB1 a katakana letter.
     EXPECT_EQ(sjis->lead_bytes[0x41], 0x0004 | 0x0080 | 0x0100);
     EXPECT_EQ(sjis->lead_bytes[0x61], 0x0008 | 0x0080 | 0x0100);
     EXPECT_EQ(sjis->lead_bytes[0xB1], 0x0080);

@@ -2,7 +2,7 @@
 
 Bits 0-1 of an entry: how many bytes follow the byte when it starts a character,
 from each encoding's structure. The other bits classify the byte when it is a
-single-byte character (Part 3.2, per-byte class word), from the Unicode
+single-byte character, from the Unicode
 properties of the character the byte stands for in the charset's single-byte part.
 """
 import unicodedata
@@ -80,7 +80,7 @@ def _trail(ranges):
 # name -> (single-byte part, trail counts outside shift, trail counts inside shift or None)
 # Each structure is the encoding's own:
 #   EUC (JA16EUC): 0x8E SS2 + 1 byte (half-width katakana), 0xA1-0xFE lead of a 2-byte
-#     character. Part 2.1 gives JA16EUC a maximum width of 2, so the three-byte JIS X 0212
+#     character. JA16EUC has a maximum width of 2, so the three-byte JIS X 0212
 #     characters (SS3 0x8F + 2 bytes) are not part of it and 0x8F is a lone byte.
 #   EUC-TW (ZHT32EUC, ZHT32CNS1164386, ZHT32TRIS): 0x8E SS2 + plane + 2 bytes (4-byte
 #     characters), 0xA1-0xFE lead of a 2-byte character (plane 1).
@@ -138,7 +138,7 @@ def lead_tables(name):
 
 def case_maps(name):
     """(upper, lower): the 256-byte case maps of a multibyte charset's single-byte
-    characters (Part 3.2: a single-byte character maps through them), from Unicode case
+    characters (a single-byte character maps through them), from Unicode case
     mapping within the single-byte part; lead bytes and caseless bytes map to themselves."""
     if not _CACHE:
         _CACHE.update(_structures())
