@@ -45,7 +45,7 @@ def _ascii_part():
 
 
 def _sjis_part():
-    # JIS X 0201: ASCII below 0x80 (as Oracle's JA16SJIS treats it), half-width
+    # JIS X 0201: ASCII below 0x80, half-width
     # katakana U+FF61-U+FF9F at 0xA1-0xDF.
     part = _ascii_part()
     for b in range(0xA1, 0xE0):
