@@ -13,6 +13,7 @@ uint32_t add_delta(uint32_t code, uint32_t word, const uint32_t *deltas) noexcep
 
 uint32_t cursor_case(const CharCursor *c, bool up) noexcept {
     const LangId *lang = c->lang;
+    if (exhausted(c)) return 0;
     if (limcsb(c)) return map_byte(up ? upper_map(lang) : lower_map(lang), *c->pos);
     const uint32_t word = descend(class_tree(lang), char_bytes(c));
     return add_delta(cursor_code(c), word, up ? upper_deltas(lang) : lower_deltas(lang));

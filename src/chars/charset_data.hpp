@@ -94,11 +94,18 @@ struct CharBytes {
     uint32_t length = 0;
 };
 
+// True when the cursor has reached its limit: there is no character to read.
+inline bool exhausted(const CharCursor *c) noexcept {
+    return static_cast<uint32_t>(c->pos - c->start) >= c->limit;
+}
+
+// The character's bytes; an exhausted cursor gives length 0.
 inline CharBytes char_bytes(const CharCursor *c) noexcept {
     CharBytes out;
+    if (exhausted(c)) return out;
     out.length = limclen(c);
     const uint32_t used = static_cast<uint32_t>(c->pos - c->start);
-    const uint32_t avail = used < c->limit ? c->limit - used : 0;
+    const uint32_t avail = c->limit - used;
     const uint32_t n = out.length < 4 ? out.length : 4;
     for (uint32_t i = 0; i < n && i < avail; ++i) {
         out.b[i] = c->pos[i];

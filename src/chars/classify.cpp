@@ -15,6 +15,7 @@ constexpr Masks alnum{0x0090, 0x0060}, alpha{0x0080, 0x0020}, blank{0x0200, 0x08
     punct{0x0040, 0x0080}, space{0x0020, 0x0200}, upper{0x0004, 0x0004}, xdigit{0x0100, 0x0100};
 
 uint32_t classify(const CharCursor *c, Masks m) noexcept {
+    if (exhausted(c)) return 0;
     if (limcsb(c)) {
         const uint16_t *t = class_table(c->lang);
         return t ? t[*c->pos] & m.single : 0;

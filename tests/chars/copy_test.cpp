@@ -240,3 +240,64 @@ TEST(Copy, TruncatedSourceIsNotReadPastItsBuffer) {
 }
 
 } // namespace
+
+namespace {
+
+// A source cursor at its limit has no character: every operation gives 0 and
+// reads nothing (the sanitizer build checks the reads).
+TEST(Copy, SourceAtItsLimit) {
+    for (const char *name : {"JA16SJIS", "JA16DBCS", "ZHT32EUC", "US7ASCII"}) {
+        SCOPED_TRACE(name);
+        LangId h = handle(name);
+        std::vector<uint8_t> *src = new std::vector<uint8_t>{0x82};
+        CharCursor s = in(*src, h);
+        s.pos = src->data() + src->size(); // at the limit, one past the heap block
+        Bytes dst(8, 0xEE);
+        CharCursor o = out(dst, h);
+        NlsStatus st{};
+        EXPECT_EQ(limcpbx(&o, &s, &st), 0u);
+        EXPECT_EQ(limcpnx(&o, &s, &st), 0u);
+        EXPECT_EQ(limcpcx(&o, &s, &st), 0u);
+        EXPECT_EQ(st.count, 0u);
+        EXPECT_EQ(limccp(&o, &s, &st), 0u);
+        EXPECT_EQ(limcpl(&o, &s, &st), 0u);
+        EXPECT_EQ(limcpu(&o, &s, &st), 0u);
+        EXPECT_EQ(limcps(&o, 8, &s, 8, &st), 0u);
+        EXPECT_EQ(limcpm(&o, 8, &s, 8, &st), 0u);
+        EXPECT_EQ(o.pos, dst.data());
+        EXPECT_EQ(limtos(&s, &st), 0u);
+        EXPECT_EQ(st.count, 0u);
+        EXPECT_EQ(limcmp(&s, &s), 0);
+        EXPECT_EQ(limcml(&s, &s), 0);
+        EXPECT_EQ(limbeqx(&s, &s), 0u);
+        if (!(h.flags & LIH_SINGLE_BYTE)) {
+            EXPECT_EQ(limalpx(&s), 0u);
+            EXPECT_EQ(limctv(&s), 0u);
+            EXPECT_EQ(limdspx(&s), 1u);
+            EXPECT_EQ(lim2wlx(&s), 0u);
+            EXPECT_EQ(limc2wx(&s), 0u);
+            EXPECT_FALSE(limctex(&s, 0x41));
+        }
+        delete src;
+    }
+}
+
+// A zero-length output cursor: the copies that test room refuse, nothing is written.
+TEST(Copy, ZeroRooms) {
+    LangId h = handle("JA16DBCS");
+    Bytes src{0x0E, 0x42, 0xC1, 0x0F};
+    CharCursor s = in(src, h), o;
+    uint8_t *nothing = new uint8_t[1];
+    limopen(nothing, 0, &o, &h, 1);
+    NlsStatus st{};
+    EXPECT_EQ(limccp(&o, &s, &st), 0u);
+    EXPECT_EQ(st.status_code, 6u);
+    EXPECT_EQ(limcps(&o, 0, &s, 4, &st), 0u);
+    EXPECT_EQ(limcpm(&o, 0, &s, 4, &st), 0u);
+    EXPECT_EQ(st.count, 0u);
+    EXPECT_EQ(s.pos, src.data() + 1);
+    EXPECT_EQ(o.pos, nothing);
+    delete[] nothing;
+}
+
+} // namespace
