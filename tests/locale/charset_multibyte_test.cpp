@@ -83,6 +83,60 @@ TEST(LeadBytes, ClassBitsOfSingleByteCharacters) {
     EXPECT_EQ(dbcs->lead_bytes[0xF1] & 0x0010, 0x0010);          // EBCDIC digit 1
 }
 
+TEST(MultibyteCaseMaps, SingleByteCharactersOfMultibyteCharsets) {
+    for (unsigned i = 0; lictbn[i]; ++i) {
+        const CharsetDesc *d = lictbn[i];
+        if (d->flags & LIC_SINGLE_BYTE) continue;
+        SCOPED_TRACE(d->name);
+        ASSERT_NE(d->upper, nullptr);
+        ASSERT_NE(d->lower, nullptr);
+        for (unsigned b = 0; b < 256; ++b) {
+            // Lead bytes map to themselves; a byte with a case partner is a letter.
+            if (d->lead_bytes[b] & 3u) {
+                EXPECT_EQ(d->upper[b], b);
+                EXPECT_EQ(d->lower[b], b);
+            }
+            if (d->upper[b] != b) {
+                EXPECT_TRUE(d->lead_bytes[b] & 0x0008) << b;
+                EXPECT_TRUE(d->lead_bytes[d->upper[b]] & 0x0004) << b;
+            }
+        }
+        if (d->flags & LIC_ASCII_BASED) {
+            for (unsigned b = 'a'; b <= 'z'; ++b) EXPECT_EQ(d->upper[b], b - 32);
+            for (unsigned b = 'A'; b <= 'Z'; ++b) EXPECT_EQ(d->lower[b], b + 32);
+        }
+    }
+    const CharsetDesc *sjis = find("JA16SJIS");
+    EXPECT_EQ(sjis->upper[0xB1], 0xB1); // katakana has no case
+    EXPECT_EQ(sjis->upper[0x82], 0x82);
+    const CharsetDesc *dbcs = find("JA16DBCS");
+    EXPECT_EQ(dbcs->upper[dbcs->lower[0xC1]], 0xC1); // the IBM930 single bytes: A and its small a
+    const CharsetDesc *kdbcs = find("KO16DBCS");
+    EXPECT_EQ(kdbcs->upper[0x81], 0xC1); // Korean EBCDIC (code page 833): a -> A
+}
+
+TEST(Ligatures, TablesOfTheCharsetsWithLigatures) {
+    for (unsigned i = 0; lictbn[i]; ++i) {
+        const CharsetDesc *d = lictbn[i];
+        EXPECT_EQ(d->ligatures != nullptr, bool(d->ligature_flags & 0x02)) << d->name;
+        EXPECT_EQ(d->shaping_classes, nullptr) << d->name;
+    }
+    // AR8ADOS710T (code page 864): lam-alef at 0x9D is lam (isolated, 0xFB) then alef (0xC7).
+    const CharsetDesc *dos = find("AR8ADOS710T");
+    const uint8_t *t = dos->ligatures;
+    unsigned n = 0;
+    bool lam_alef = false;
+    for (; t[3 * n]; ++n) {
+        if (t[3 * n] == 0x9D) lam_alef = t[3 * n + 1] == 0xFB && t[3 * n + 2] == 0xC7;
+        // The components are letters of the charset (Arabic letters are caseless).
+        EXPECT_TRUE(liclas[dos->to_universal[t[3 * n + 1]]] & LIC_LOWER);
+        EXPECT_TRUE(liclas[dos->to_universal[t[3 * n + 2]]] & LIC_LOWER);
+    }
+    EXPECT_EQ(n, 6u);
+    EXPECT_TRUE(lam_alef);
+    EXPECT_EQ(find("AR8ASMO708PLUS")->ligatures[0], 0); // ASMO 708 has no ligature bytes
+}
+
 TEST(Liaebc, HundredFiftyOneEbcdicTextBytes) {
     const struct {
         unsigned lo, hi;

@@ -267,6 +267,9 @@ TEST(CharsetTable, SingleAndMultibyteFields) {
             EXPECT_EQ(d->shifted_lead_bytes != d->lead_bytes, bool(d->flags & LIC_SHIFT_BASED));
             EXPECT_EQ(d->to_universal, nullptr);
             EXPECT_EQ(d->from_universal, nullptr);
+            // Single-byte characters of a multibyte charset still case-map by byte (Part 3.2).
+            EXPECT_NE(d->upper, nullptr);
+            EXPECT_NE(d->lower, nullptr);
         }
     }
 }
@@ -275,9 +278,14 @@ TEST(CharsetTable, TablesLieAfterLicbasWithin32Bits) {
     const auto *base = reinterpret_cast<const uint8_t *>(licbas);
     for (unsigned i = 0; lictbn[i]; ++i) {
         const CharsetDesc *d = lictbn[i];
-        const auto *p = d->upper ? d->upper : reinterpret_cast<const uint8_t *>(d->lead_bytes);
-        EXPECT_GT(p, base);
-        EXPECT_LT(static_cast<size_t>(p - base), size_t{1} << 32);
+        // The tables a LangId refers to by 32-bit offsets from licbas.
+        const void *tables[] = {d->upper, d->lower, d->to_universal, d->lead_bytes, d};
+        for (const void *t : tables) {
+            if (!t) continue;
+            const auto *p = static_cast<const uint8_t *>(t);
+            EXPECT_GE(p, base) << d->name;
+            EXPECT_LT(static_cast<size_t>(p - base), size_t{1} << 32) << d->name;
+        }
     }
 }
 

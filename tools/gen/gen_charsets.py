@@ -1,6 +1,17 @@
 #!/usr/bin/env python3
-"""Writes src/locale/tables/charsets.inc: the 93 charset descriptors of Part 2.1
-and the tables they point to, in one block (see src/locale/tables/charsets.hpp)."""
+"""Writes the charset boot tables of Part 2.1:
+
+  src/locale/tables/charsets.inc         the 93 CharsetDesc records and every table they
+                                         point to, in one block (src/locale/tables/charsets.hpp),
+                                         the ligature tables, and lictbn
+  src/locale/tables/charsets_routes.inc  ligraw (Part 5.1's edges) and liaebc
+  tests/data/charset_published.txt       test data: each published table the charsets follow
+
+Sources: tools/gen/charset_list.py (the Part's records), tools/gen/data/universal.tsv
+(the universal code), tools/gen/charmaps.py (which published table each charset follows,
+and why, one entry per charset), tools/gen/leadbytes.py (the multibyte encodings).
+Deterministic: the output depends only on those and on the machine's published tables.
+"""
 import os
 import sys
 
@@ -8,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import charmaps  # noqa: E402
 import charset_list  # noqa: E402
+import leadbytes  # noqa: E402
 import unicodedata  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -156,6 +168,38 @@ UNIVERSAL_RANGES = [
 ]
 
 
+def ligature_table(cs):
+    """(ligature byte, first component, second component) entries of a charset with the
+    ligature flag 0x02 (Part 3.2), from Unicode compatibility composition: a byte whose
+    character composes (NFKC) to two letters is a ligature of the bytes of those letters.
+    A letter's byte is the byte of the letter itself, else of its isolated presentation
+    form, else the lowest byte whose character composes to it. Ordered by ligature byte."""
+    chars = charmaps.unicode_bytes(cs.name)
+
+    def letter_byte(letter):
+        candidates = [b for b, ch in enumerate(chars)
+                      if ch is not None and unicodedata.normalize("NFKC", ch) == letter]
+        for b in candidates:
+            if chars[b] == letter:
+                return b
+        for b in candidates:
+            if "ISOLATED FORM" in unicodedata.name(chars[b], ""):
+                return b
+        return candidates[0] if candidates else None
+
+    entries = []
+    for b, ch in enumerate(chars):
+        if ch is None:
+            continue
+        parts = unicodedata.normalize("NFKC", ch)
+        if len(parts) != 2 or not all(unicodedata.category(x)[0] == "L" for x in parts):
+            continue
+        first, second = letter_byte(parts[0]), letter_byte(parts[1])
+        if first is not None and second is not None:
+            entries.append((b, first, second))
+    return entries
+
+
 def ranges(values):
     out, start, prev = [], None, None
     for v in values:
@@ -173,11 +217,7 @@ def ranges(values):
 
 def lead_tables(cs):
     """(lead-byte table, shifted table or None) of a multibyte charset."""
-    try:
-        import leadbytes
-        return leadbytes.lead_tables(cs.name)
-    except ImportError:
-        return [0] * 256, None
+    return leadbytes.lead_tables(cs.name)
 
 
 def main():
@@ -206,6 +246,23 @@ def main():
         lead_index[c.name] = (li, si)
     lines.append("constexpr size_t generated_lead_byte_table_count = %d;" % len(lead))
     lines.append("")
+    ligatures = {}
+    for c in charsets:
+        if c.ligature_flags & 0x02:
+            entries = ligature_table(c)
+            ligatures[c.name] = "ligatures_%s" % c.name
+            lines.append("// Ligatures of %s: (ligature byte, first component, second component), ended by"
+                         " a ligature byte of 0." % c.name)
+            if not entries:
+                lines.append("// Its published table (%s) has no ligature characters." % charmaps.source(c.name)[1])
+            lines.append("constexpr uint8_t ligatures_%s[] = {" % c.name)
+            for lig, a, b in entries:
+                lines.append("    0x%02X, 0x%02X, 0x%02X, // U+%04X = U+%04X U+%04X"
+                             % (lig, a, b, ord(charmaps.unicode_bytes(c.name)[lig]),
+                                ord(charmaps.unicode_bytes(c.name)[a]), ord(charmaps.unicode_bytes(c.name)[b])))
+            lines.append("    0x00, 0x00, 0x00,")
+            lines.append("};")
+            lines.append("")
     lines.append("extern const CharsetBlock charset_block;")
     lines.append("const CharsetBlock charset_block = {")
 
@@ -213,6 +270,8 @@ def main():
     lines.append("    // descs: the 93 CharsetDesc records in charset-index order.")
     lines.append("    {")
     def_index = {c.name: i for i, c in enumerate(singles)}
+    multis = [c for c in charsets if not c.single]
+    multi_index = {c.name: i for i, c in enumerate(multis)}
     for c in charsets:
         if c.single:
             d = "charset_block.defs[%d]" % def_index[c.name]
@@ -223,13 +282,16 @@ def main():
             li, si = lead_index[c.name]
             lb = "charset_block.lead_bytes[%d]" % li
             sl = "charset_block.lead_bytes[%d]" % si
-            up = lo = fu = tu = "nullptr"
+            mi = multi_index[c.name]
+            up = "charset_block.multibyte_case[%d].upper" % mi
+            lo = "charset_block.multibyte_case[%d].lower" % mi
+            fu = tu = "nullptr"
         lines.append("        // %d %s" % (c.index, c.name))
         lines.append("        {%d, \"%s\", %s, %s, nullptr, %s, %s, nullptr, nullptr, %s, %s, nullptr,"
                      % (c.id, c.name, lb, sl, up, lo, fu, tu))
-        lines.append("         0x%02X, 0x%02X, 0x%02X, 0x%02X, %d, %d, 0x%02X, nullptr, nullptr, %d, 0x%02X},"
+        lines.append("         0x%02X, 0x%02X, 0x%02X, 0x%02X, %d, %d, 0x%02X, nullptr, %s, %d, 0x%02X},"
                      % (c.first_wide, c.last_wide, c.shift_in, c.shift_out, c.base, c.width,
-                        c.flags, c.companion, c.ligature_flags))
+                        c.flags, ligatures.get(c.name, "nullptr"), c.companion, c.ligature_flags))
     lines.append("    },")
 
     # Single-byte table blocks.
@@ -273,6 +335,20 @@ def main():
         lines.append("        // %s" % label)
         lines.append("        {")
         emit_array(lines, table, 4, per_line=12, indent="         ")
+        lines.append("        },")
+    lines.append("    },")
+    lines.append("    // multibyte_case: upper and lower maps of the single-byte characters of each")
+    lines.append("    // multibyte charset (lead bytes and bytes without case map to themselves).")
+    lines.append("    {")
+    for c in multis:
+        upper, lower = leadbytes.case_maps(c.name)
+        lines.append("        // %d %s" % (c.index, c.name))
+        lines.append("        {")
+        for label, values in (("upper", upper), ("lower", lower)):
+            lines.append("         // %s" % label)
+            lines.append("         {")
+            emit_array(lines, values, 2, indent="          ")
+            lines.append("         },")
         lines.append("        },")
     lines.append("    },")
     lines.append("};")

@@ -53,20 +53,16 @@ def _sjis_part():
     return part
 
 
-def _ebcdic_part(codec):
-    return [bytes([b]).decode(codec) for b in range(256)]
-
-
-def _ebcdic_katakana_part():
-    # The single-byte half of IBM code page 930: EBCDIC katakana (code page 290),
-    # as the C library's IBM930 converter decodes it.
+def _ebcdic_mixed_part(table):
+    # The single-byte half of a mixed EBCDIC code page as the C library's converter
+    # decodes it: IBM930 (EBCDIC katakana, code page 290), IBM933 (Korean EBCDIC, 833).
     import subprocess
     part = []
     for b in range(256):
         if b in (0x0E, 0x0F):
             part.append(None)
             continue
-        r = subprocess.run(["iconv", "-f", "IBM930", "-t", "UTF-8"], input=bytes([b]),
+        r = subprocess.run(["iconv", "-f", table, "-t", "UTF-8"], input=bytes([b]),
                            capture_output=True)
         s = r.stdout.decode("utf-8") if r.returncode == 0 else ""
         part.append(s if len(s) == 1 else None)
@@ -106,10 +102,10 @@ def _structures():
         "JA16VMS": (_ascii_part(), euc2, None),
         "JA16EUC": (_ascii_part(), [(0x8E, 0x8E, 1), (0xA1, 0xFE, 1)], None),
         "JA16SJIS": (_sjis_part(), [(0x81, 0x9F, 1), (0xE0, 0xFC, 1)], None),
-        "JA16DBCS": (_ebcdic_katakana_part(), [], [(0x40, 0xFE, 1)]),
-        "JA16EBCDIC930": (_ebcdic_katakana_part(), [], [(0x40, 0xFE, 1)]),
+        "JA16DBCS": (_ebcdic_mixed_part("IBM930"), [], [(0x40, 0xFE, 1)]),
+        "JA16EBCDIC930": (_ebcdic_mixed_part("IBM930"), [], [(0x40, 0xFE, 1)]),
         "KO16KSC5601": (_ascii_part(), euc2, None),
-        "KO16DBCS": (_ebcdic_part("cp037"), [], [(0x40, 0xFE, 1)]),
+        "KO16DBCS": (_ebcdic_mixed_part("IBM933"), [], [(0x40, 0xFE, 1)]),
         "ZHS16CGB231280": (_ascii_part(), euc2, None),
         "ZHT32EUC": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
         "ZHT32CNS1164386": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
@@ -138,3 +134,27 @@ def lead_tables(name):
     # Inside a double-byte section the shift bytes and the controls keep their classes.
     stable = [s[b] | (byte_class(part[b]) if s[b] == 0 else 0) for b in range(256)]
     return table, stable
+
+
+def case_maps(name):
+    """(upper, lower): the 256-byte case maps of a multibyte charset's single-byte
+    characters (Part 3.2: a single-byte character maps through them), from Unicode case
+    mapping within the single-byte part; lead bytes and caseless bytes map to themselves."""
+    if not _CACHE:
+        _CACHE.update(_structures())
+    part, trail, _shifted = _CACHE[name]
+    t = _trail(trail)
+    chars = [part[b] if t[b] == 0 else None for b in range(256)]
+    rev = {}
+    for b, ch in enumerate(chars):
+        if ch is not None:
+            rev.setdefault(ch, b)
+    upper, lower = list(range(256)), list(range(256))
+    for b, ch in enumerate(chars):
+        if ch is None:
+            continue
+        for table, fn in ((upper, str.upper), (lower, str.lower)):
+            partner = fn(ch)
+            if len(partner) == 1 and partner != ch and partner in rev:
+                table[b] = rev[partner]
+    return upper, lower

@@ -17,15 +17,23 @@ constexpr size_t multibyte_charset_count = 16;
 // of the four shift-based charsets.
 constexpr size_t lead_byte_table_count = 20;
 
+// The case maps of the single-byte characters of a multibyte charset.
+struct MultibyteCaseMaps {
+    uint8_t upper[256];
+    uint8_t lower[256];
+};
+
 struct CharsetBlock {
     CharsetDesc descs[charset_count];
     CharsetDef defs[single_byte_charset_count];
     uint16_t lead_bytes[lead_byte_table_count][256];
+    MultibyteCaseMaps multibyte_case[multibyte_charset_count];
 };
 
 extern const CharsetBlock charset_block;
 
-// The offset of a table (or descriptor field) from licbas, as a LangId stores it.
+// The offset of a table or descriptor field from the first descriptor (where licbas
+// points unless a caller has moved it), as a LangId stores its references.
 inline uint32_t offset_from_base(const void *p) noexcept {
     return static_cast<uint32_t>(static_cast<const unsigned char *>(p) -
                                  reinterpret_cast<const unsigned char *>(&charset_block.descs[0]));
