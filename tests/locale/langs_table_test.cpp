@@ -341,3 +341,36 @@ TEST(TerritoryTable, PercentPatterns) {
 }
 
 } // namespace
+
+namespace {
+
+// Every byte of the day and month names of a single-byte text charset is a
+// character of that charset, and none is a capital letter (liclas).
+TEST(LanguageTable, NamesAreLowerCaseCharactersOfTheTextCharset) {
+    for (unsigned index = 1; index < 30; ++index) {
+        const LangDef *l = liltbn[index];
+        const CharsetDesc *cs = lictbn[l->text_charset];
+        if (!(cs->flags & LIC_SINGLE_BYTE)) continue;
+        SCOPED_TRACE(l->name);
+        auto check = [&](const char *text) {
+            for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+                const uint16_t u = cs->to_universal[*p];
+                EXPECT_NE(u, LIC_NO_CHARACTER) << text;
+                EXPECT_FALSE(liclas[u] & LIC_UPPER) << text << " byte " << unsigned(*p);
+            }
+        };
+        for (int i = 0; i < 7; ++i) {
+            check(l->day_names[i]);
+            check(l->abbreviated_day_names[i]);
+        }
+        for (int i = 0; i < 12; ++i) {
+            check(l->month_names[i]);
+            check(l->abbreviated_month_names[i]);
+        }
+        for (const char *t : {l->yes, l->no, l->ad, l->bc, l->am, l->pm})
+            for (const unsigned char *p = reinterpret_cast<const unsigned char *>(t); *p; ++p)
+                EXPECT_NE(cs->to_universal[*p], LIC_NO_CHARACTER) << t;
+    }
+}
+
+} // namespace

@@ -200,6 +200,25 @@ TEST(SortTable, ExtendedSpanishContractions) {
     EXPECT_EQ(s->expansions, nullptr);
 }
 
+// A contraction that is a letter of its own has a weight pair no character has;
+// one that sorts as a character (Danish aa) has exactly that character's pair.
+TEST(SortTable, ContractionWeights) {
+    for (unsigned i = 1; listab[i]; ++i) {
+        const SortDef *s = listab[i];
+        if (!s->contractions) continue;
+        SCOPED_TRACE(s->name);
+        for (const SortContraction *c = s->contractions; c->first; ++c) {
+            unsigned same = 0;
+            for (unsigned u = 0; u < 1000; ++u)
+                if (s->primary[u] == c->primary && s->secondary[u] == c->secondary) ++same;
+            const bool letter_of_its_own = std::strcmp(s->name, "XDANISH") != 0;
+            EXPECT_EQ(same, letter_of_its_own ? 0u : 1u) << c->first << " " << c->second;
+            EXPECT_TRUE(s->rule_flags[c->first] & LIS_STARTS_CONTRACTION);
+            EXPECT_TRUE(s->rule_flags[c->second] & LIS_ENDS_CONTRACTION);
+        }
+    }
+}
+
 TEST(SortTable, ExtendedDanishAaAfterZ) {
     const SortDef *s = sort("XDANISH");
     const SortContraction *aa = find_contraction(s, u_a, u_a);
