@@ -6,7 +6,9 @@
 namespace vel::chars {
 namespace {
 
-int32_t by_length(uint32_t a, uint32_t b) noexcept { return a > b ? 1 : -1; }
+int32_t by_length(uint32_t a, uint32_t b) noexcept {
+    return a > b ? 1 : -1;
+}
 
 } // namespace
 } // namespace vel::chars

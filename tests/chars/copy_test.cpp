@@ -22,7 +22,9 @@ CharCursor out(Bytes &b, const LangId &h) {
     return c;
 }
 
-Bytes written(const Bytes &b, const CharCursor &c) { return Bytes(b.data(), static_cast<const uint8_t *>(c.pos)); }
+Bytes written(const Bytes &b, const CharCursor &c) {
+    return Bytes(b.data(), static_cast<const uint8_t *>(c.pos));
+}
 
 TEST(Compare, LengthFirstThenBytes) {
     LangId s = handle("JA16SJIS");
@@ -71,7 +73,8 @@ TEST(Compare, CharacterNCharactersOn) {
     EXPECT_EQ(limnceq(&c, 1, 'A', &st), 0u);
     EXPECT_EQ(limnceq(&c, 0, 'A', &st), 1u);
     EXPECT_EQ(c.pos, reinterpret_cast<const uint8_t *>(ab)) << "the cursor is not moved";
-    const char *mixed = "\x82\x60" "B";
+    const char *mixed = "\x82\x60"
+                        "B";
     limcpen(mixed, 3, &c, &s);
     EXPECT_EQ(limnceq(&c, 1, 'B', &st), 1u);
     EXPECT_EQ(st.count, 2u);

@@ -211,7 +211,8 @@ TEST(Cursor, WideCodesBothWays) {
 }
 
 TEST(Cursor, SingleByteTwinsAndFullWidthTests) {
-    LangId s = handle("JA16SJIS"), e = handle("JA16EUC"), d = handle("JA16DBCS"), t = handle("ZHT16DBT");
+    LangId s = handle("JA16SJIS"), e = handle("JA16EUC"), d = handle("JA16DBCS"),
+           t = handle("ZHT16DBT");
     NlsStatus st{};
     CharCursor c;
     Bytes fa{0x82, 0x60};

@@ -6,7 +6,9 @@
 using namespace vel::chars;
 
 // The wide code of the multibyte character at the cursor.
-extern "C" VELMNT23_API uint32_t limc2wx(const CharCursor *c) noexcept { return cursor_code(c); }
+extern "C" VELMNT23_API uint32_t limc2wx(const CharCursor *c) noexcept {
+    return cursor_code(c);
+}
 
 // Writes the character of a wide code at the cursor, with the shift byte its
 // mode needs in a stateful charset.

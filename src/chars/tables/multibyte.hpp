@@ -29,7 +29,7 @@ struct MultibyteSet {
     uint8_t lower[256];
     uint32_t upper_deltas[16]; // added to a code by case-delta index (32-bit arithmetic)
     uint32_t lower_deltas[16];
-    uint32_t wide_forms[256];  // full-width code of each byte first_wide..last_wide, 0: none
+    uint32_t wide_forms[256]; // full-width code of each byte first_wide..last_wide, 0: none
     uint8_t first_wide;
     uint8_t last_wide;
 };
@@ -41,10 +41,11 @@ struct MultibyteEntry {
     const MultibyteSet *set;
 };
 
-#define VEL_MULTIBYTE_CHARSETS(X)                                                                          \
-    X(ja16vms) X(ja16euc) X(ja16sjis) X(ja16dbcs) X(ja16ebcdic930) X(ko16ksc5601) X(ko16dbcs)               \
-    X(zhs16cgb231280) X(zht32euc) X(zht32cns1164386) X(zht32sops) X(zht16dbt) X(zht32tris) X(zht16big5)     \
-    X(ja16tstset2) X(ja16tstset)
+#define VEL_MULTIBYTE_CHARSETS(X)                                                                  \
+    X(ja16vms)                                                                                     \
+    X(ja16euc) X(ja16sjis) X(ja16dbcs) X(ja16ebcdic930) X(ko16ksc5601) X(ko16dbcs)                 \
+        X(zhs16cgb231280) X(zht32euc) X(zht32cns1164386) X(zht32sops) X(zht16dbt) X(zht32tris)     \
+            X(zht16big5) X(ja16tstset2) X(ja16tstset)
 
 struct LigatureEntry {
     uint16_t charset_index;
@@ -56,8 +57,8 @@ namespace tables {
 extern const uint8_t ar8asmo708plus_ligatures[];
 extern const uint8_t ar8ados710t_ligatures[];
 
-#define VEL_DECLARE_MULTIBYTE(n)                                                                           \
-    extern const MultibyteSet n;                                                                           \
+#define VEL_DECLARE_MULTIBYTE(n)                                                                   \
+    extern const MultibyteSet n;                                                                   \
     extern const MbNode n##_tree[];
 VEL_MULTIBYTE_CHARSETS(VEL_DECLARE_MULTIBYTE)
 #undef VEL_DECLARE_MULTIBYTE
