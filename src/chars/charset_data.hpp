@@ -29,15 +29,10 @@ inline const uint16_t *class_table(const LangId *lang) noexcept {
 }
 
 inline const uint8_t *upper_map(const LangId *lang) noexcept {
-    if (const uint8_t *m = locale::upper_map_of(lang)) return m;
-    const MultibyteSet *s = multibyte_set(lang);
-    return s ? s->upper : nullptr;
+    return locale::upper_map_of(lang);
 }
-
 inline const uint8_t *lower_map(const LangId *lang) noexcept {
-    if (const uint8_t *m = locale::lower_map_of(lang)) return m;
-    const MultibyteSet *s = multibyte_set(lang);
-    return s ? s->lower : nullptr;
+    return locale::lower_map_of(lang);
 }
 
 inline const MbNode *class_tree(const LangId *lang) noexcept {

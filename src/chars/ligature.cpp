@@ -10,7 +10,6 @@ constexpr uint8_t seven_bit_flag = 0x01, ligature_flag = 0x02;
 // The first entry of the charset's ligature table for which match holds.
 template <typename Match> const uint8_t *find_ligature(const LangId *lang, Match match) noexcept {
     const uint8_t *e = charset_desc(lang)->ligatures;
-    if (!e) e = ligature_table(lang->charset);
     if (!e) return nullptr;
     for (; e[0] != 0; e += 3)
         if (match(e)) return e;

@@ -10,8 +10,9 @@ Per charset:
     final byte, an inner node by a lead (or plane, or row) byte;
   - the two 16-entry case-delta tables;
   - the full-width table (256 entries indexed by byte, from the first to the
-    last wide-form code of tools/gen/charset_list.py);
-  - the upper- and lower-case maps of its single bytes.
+    last wide-form code of tools/gen/charset_list.py).
+The case maps of the single bytes and the ligature tables are the charset
+descriptors' own (tools/gen/gen_charsets.py).
 The character lengths and the per-byte class words are those of
 tools/gen/leadbytes.py (the charsets' lead-byte tables): this generator reads the
 trail counts from there and never decides a length of its own.
@@ -52,14 +53,6 @@ keeps delta 0 for them, and they map to themselves (they stay upper or lower cas
 In the EBCDIC host charsets the small letters precede the capitals, so their
 lower-casing deltas are negative (Part 3.2 expects them positive).
 
-It also writes the ligature tables of the single-byte charsets whose ligature
-flags (tools/gen/charset_list.py) say they have ligatures: an entry for every
-byte that tools/gen/charmaps.py decodes as an Arabic ligature presentation form,
-with the bytes of its two components (the NFKC decomposition of the ligature;
-for each component the byte of the letter itself, else of its isolated form,
-else the lowest byte whose character decomposes to it),
-ended by a zero entry. AR8ASMO708PLUS decodes as ASMO 708, which has no ligature
-bytes, so its table is empty.
 """
 import os
 import subprocess
@@ -341,46 +334,7 @@ def single_part(name):
     return leadbytes._CACHE[name][0]
 
 
-def byte_case_maps(part, trail):
-    upper = list(range(256))
-    lower = list(range(256))
-    pos = {}
-    for b in range(256):
-        if part[b] is not None and trail[b] & 3 == 0:
-            pos.setdefault(part[b], b)
-    for b in range(256):
-        ch = part[b]
-        if ch is None or trail[b] & 3:
-            continue
-        u, l = ch.upper(), ch.lower()
-        if len(u) == 1 and u in pos and u.lower() == ch:
-            upper[b] = pos[u]
-        if len(l) == 1 and l in pos and l.upper() == ch:
-            lower[b] = pos[l]
-    return upper, lower
-
-
 # ---- Output ---------------------------------------------------------------
-
-def ligature_table(name):
-    """(ligature, first, second) byte triples of a single-byte charset."""
-    import charmaps
-    chars = charmaps.unicode_bytes(name)
-    norm = [unicodedata.normalize("NFKC", c) if c else None for c in chars]
-    out = []
-    for b, c in enumerate(chars):
-        if not c or "LIGATURE" not in unicodedata.name(c, "") or len(norm[b]) != 2:
-            continue
-        parts = []
-        for comp in norm[b]:
-            hits = [x for x in range(256) if norm[x] == comp]
-            # the letter itself, else its isolated form, else the lowest byte
-            hits.sort(key=lambda x: (chars[x] != comp, "ISOLATED" not in unicodedata.name(chars[x]), x))
-            parts.append(hits[0] if hits else None)
-        if None not in parts:
-            out.append((b, parts[0], parts[1]))
-    return out
-
 
 def ident(name):
     return name.lower()
@@ -419,8 +373,7 @@ def main():
             for b in range(c.first_wide, c.last_wide + 1):
                 f = full_width_of(part[b]) if trail[b] & 3 == 0 else None
                 wide[b] = code_of.get(f, 0) if f else 0
-        upper, lower = byte_case_maps(part, trail)
-        sets.append((c, nodes, kids, up_d, lo_d, wide, upper, lower, len(chars), len(pairs)))
+        sets.append((c, nodes, kids, up_d, lo_d, wide, len(chars), len(pairs)))
         if c.name in PUBLISHED:
             check.extend(check_runs(c.name, chars, index, up_d, lo_d))
 
@@ -446,7 +399,7 @@ def main():
         lines.append("    {" + hexrow(row, 4) + "},")
     lines.append("};")
     lines.append("")
-    for (c, nodes, kids, up_d, lo_d, wide, upper, lower, nchars, npairs) in sets:
+    for (c, nodes, kids, up_d, lo_d, wide, nchars, npairs) in sets:
         n = ident(c.name)
         lines.append("// ---- %d %s: %d multibyte characters, %d case pairs" % (c.index, c.name, nchars, npairs))
         lines.append("extern const MbNode %s_tree[%d];" % (n, len(nodes)))
@@ -469,16 +422,6 @@ def main():
                 lines.append("    {0, 0x%02X, %s, nullptr}," % (mask, arr))
         lines.append("};")
         lines.append("const MultibyteSet %s = {" % n)
-        lines.append("    // upper: upper-case form of each single byte")
-        lines.append("    {")
-        for j in range(0, 256, 16):
-            lines.append("        " + hexrow(upper[j:j + 16], 2) + ",")
-        lines.append("    },")
-        lines.append("    // lower: lower-case form of each single byte")
-        lines.append("    {")
-        for j in range(0, 256, 16):
-            lines.append("        " + hexrow(lower[j:j + 16], 2) + ",")
-        lines.append("    },")
         lines.append("    // upper_deltas, lower_deltas: added to a code, by case-delta index")
         lines.append("    {" + hexrow(up_d, 8) + "},")
         lines.append("    {" + hexrow(lo_d, 8) + "},")
@@ -491,21 +434,6 @@ def main():
         lines.append("    0x%02X, 0x%02X," % (c.first_wide, c.last_wide))
         lines.append("};")
         lines.append("")
-    lig_sets = [c for c in charset_list.charsets() if c.single and c.ligature_flags & 0x02]
-    for c in lig_sets:
-        triples = ligature_table(c.name)
-        lines.append("// %d %s: (ligature, first component, second component), a zero entry ends it."
-                     % (c.index, c.name))
-        lines.append("const uint8_t %s_ligatures[%d] = {" % (ident(c.name), 3 * len(triples) + 3))
-        for t in triples:
-            lines.append("    " + hexrow(t, 2) + ",")
-        lines.append("    0x00, 0x00, 0x00,")
-        lines.append("};")
-    lines.append("const LigatureEntry generated_ligature_tables[%d] = {" % len(lig_sets))
-    for c in lig_sets:
-        lines.append("    {%d, %s_ligatures}," % (c.index, ident(c.name)))
-    lines.append("};")
-    lines.append("")
     lines.append("// By charset index (Part 2.1 table order).")
     lines.append("const MultibyteEntry generated_multibyte_sets[%d] = {" % len(sets))
     for (c, *_rest) in sets:

@@ -121,7 +121,7 @@ bool print_chars(std::FILE *out, const LangId &h, const std::string &text) {
 
 LangId handle_for(int index) {
     LangId h;
-    vel::locale::init_handle(h, vel::locale::default_language, vel::locale::language_default,
+    vel::locale::init_handle(h, vel::locale::default_language, vel::locale::use_language_default,
                              static_cast<uint16_t>(index));
     return h;
 }

@@ -11,12 +11,6 @@ static_assert(generated_multibyte_count == 16, "16 multibyte charsets");
 
 } // namespace tables
 
-const uint8_t *ligature_table(uint16_t charset_index) noexcept {
-    for (const LigatureEntry &e : tables::generated_ligature_tables)
-        if (e.charset_index == charset_index) return e.table;
-    return nullptr;
-}
-
 const MultibyteEntry *multibyte_entry(uint16_t charset_index) noexcept {
     // The multibyte charsets hold consecutive charset indexes (42 to 57).
     const uint16_t first = tables::generated_multibyte_sets[0].charset_index;
