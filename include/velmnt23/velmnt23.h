@@ -7,5 +7,6 @@
 #include "util.h"
 #include "number.h"
 #include "locale.h"
+#include "chars.h"
 
 #endif
