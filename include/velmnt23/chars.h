@@ -1,5 +1,5 @@
-/* Character semantics: the character cursor (Part 3.1), classification and case
-   mapping (Part 3.2), character compare and copy (Part 3.3). */
+/* Character semantics: the character cursor, classification and case
+   mapping, character compare and copy. */
 #ifndef VELMNT23_CHARS_H
 #define VELMNT23_CHARS_H
 
@@ -11,7 +11,7 @@
 
 VELMNT23_BEGIN_DECLS
 
-/* ---- The character cursor (Part 3.1) ----------------------------------- */
+/* ---- The character cursor ----------------------------------- */
 
 /* The limit of a cursor over a zero-terminated text whose length is not given;
    the caller stops at the zero byte. */
@@ -99,7 +99,7 @@ VELMNT23_API uint32_t limctex(const CharCursor *cursor, uint8_t byte) VELMNT23_N
 /* Nonzero when code is byte or its full-width form. */
 VELMNT23_API uint32_t liwctex(uint32_t code, uint8_t byte, const LangId *lang) VELMNT23_NOEXCEPT;
 
-/* ---- Classification and case mapping (Part 3.2) ------------------------- */
+/* ---- Classification and case mapping ------------------------- */
 
 /* Per-byte class word bits of a multibyte charset (bits 0-1: trailing bytes). */
 #define LIM_SB_UPPER 0x0004u
@@ -191,7 +191,7 @@ VELMNT23_API const CharsetDesc *lixgsc(const LangId *lang) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t liovid(const char *text, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
-/* ---- Character compare and copy (Part 3.3) ------------------------------ */
+/* ---- Character compare and copy ------------------------------ */
 
 /* The longer character is greater; else the first differing bytes' difference. */
 VELMNT23_API int32_t limcmp(const CharCursor *cursor1, const CharCursor *cursor2) VELMNT23_NOEXCEPT;

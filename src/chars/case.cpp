@@ -1,4 +1,4 @@
-// Case mapping (Part 3.2): single bytes through the charset's case maps,
+// Case mapping: single bytes through the charset's case maps,
 // multibyte characters by the delta their class word selects.
 #include "chars/charset_data.hpp"
 

@@ -1,4 +1,4 @@
-// Classification of multibyte text (Part 3.2): the cursor family lim*x and the
+// Classification of multibyte text: the cursor family lim*x and the
 // wide-code family liw*x, display width and the class word of a character.
 #include "chars/charset_data.hpp"
 

@@ -1,4 +1,4 @@
-// Character comparison (Part 3.3): bytewise, ignoring case, equality, and the
+// Character comparison: bytewise, ignoring case, equality, and the
 // test of the character n characters on.
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"

@@ -1,4 +1,4 @@
-// Copying one character between cursors (Part 3.3): sizing, plain copies, the
+// Copying one character between cursors: sizing, plain copies, the
 // copy with a room test, case copies, and the copies to the single-byte and
 // full-width forms. The shift state stays right on both sides.
 #include <cstring>

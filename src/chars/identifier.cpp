@@ -1,4 +1,4 @@
-// The identifier test (Part 3.2): a letter, then letters, digits, low lines,
+// The identifier test: a letter, then letters, digits, low lines,
 // dollar and number signs (their full-width forms too in multibyte charsets).
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"

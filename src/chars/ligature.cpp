@@ -1,4 +1,4 @@
-// Charset properties and ligatures (Part 3.2): the 7-bit and ligature flags,
+// Charset properties and ligatures: the 7-bit and ligature flags,
 // the ligature table look-ups and the companion charset.
 #include "chars/charset_data.hpp"
 

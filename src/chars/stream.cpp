@@ -1,4 +1,4 @@
-// Reading and writing one character through byte callbacks (Part 3.3). The
+// Reading and writing one character through byte callbacks. The
 // shift states of the streams live in the caller's status record.
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"

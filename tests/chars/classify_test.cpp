@@ -1,4 +1,4 @@
-// Part 3.2: classification, display width, case mapping, ligatures, identifiers.
+// classification, display width, case mapping, ligatures, identifiers.
 #include <gtest/gtest.h>
 
 #include "chars_support.hpp"

@@ -1,4 +1,4 @@
-// Part 3.3: character comparison, sizing and the eight copies.
+// character comparison, sizing and the eight copies.
 #include <gtest/gtest.h>
 
 #include "chars_support.hpp"
@@ -28,11 +28,11 @@ Bytes written(const Bytes &b, const CharCursor &c) {
 
 TEST(Compare, LengthFirstThenBytes) {
     LangId s = handle("JA16SJIS");
-    Bytes a{0x41}, k1{0x82, 0x60}, k2{0x82, 0x61}, f{0xFF};
+    Bytes a{0x41}, k1{0x82, 0x60}, k2{0x82, 0x61}, f{0xA0};
     CharCursor ca = in(a, s), c1 = in(k1, s), c2 = in(k2, s), cf = in(f, s);
     EXPECT_EQ(limcmp(&ca, &c1), -1);
     EXPECT_EQ(limcmp(&c1, &ca), 1);
-    EXPECT_EQ(limcmp(&cf, &c1), -1) << "0xFF is no lead byte of Shift-JIS";
+    EXPECT_EQ(limcmp(&cf, &c1), -1) << "0xA0 is a single byte of Shift-JIS";
     EXPECT_EQ(limcmp(&c1, &c2), -1);
     EXPECT_EQ(limcmp(&c2, &c1), 1);
     EXPECT_EQ(limcmp(&c1, &c1), 0);

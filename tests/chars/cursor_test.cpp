@@ -1,4 +1,4 @@
-// Part 3.1: the character cursor.
+// the character cursor.
 #include <gtest/gtest.h>
 
 #include "chars_support.hpp"

@@ -1,5 +1,4 @@
-// The generated multibyte data (src/chars/tables): its shape follows Part 3.2,
-// it belongs to the right charsets, and descriptors that point at multibyte
+// The generated multibyte data (src/chars/tables): its shape follows // it belongs to the right charsets, and descriptors that point at multibyte
 // data point at this data.
 #include <gtest/gtest.h>
 

@@ -278,6 +278,7 @@ def main():
             lb = sl = "nullptr"
             up, lo = d + ".upper", d + ".lower"
             fu, tu = d + ".from_universal", d + ".to_universal"
+            tree = ud = ld = wide = "nullptr"
         else:
             li, si = lead_index[c.name]
             lb = "charset_block.lead_bytes[%d]" % li
@@ -286,9 +287,14 @@ def main():
             up = "charset_block.multibyte_case[%d].upper" % mi
             lo = "charset_block.multibyte_case[%d].lower" % mi
             fu = tu = "nullptr"
+            # The class tree, case deltas and full-width table of tools/gen/gen_multibyte.py.
+            mb = "vel::chars::tables::" + c.name.lower()
+            tree = mb + "_tree"
+            ud, ld = mb + ".upper_deltas", mb + ".lower_deltas"
+            wide = mb + ".wide_forms" if c.last_wide else "nullptr"
         lines.append("        // %d %s" % (c.index, c.name))
-        lines.append("        {%d, \"%s\", %s, %s, nullptr, %s, %s, nullptr, nullptr, %s, %s, nullptr,"
-                     % (c.id, c.name, lb, sl, up, lo, fu, tu))
+        lines.append("        {%d, \"%s\", %s, %s, %s, %s, %s, %s, %s, %s, %s, %s,"
+                     % (c.id, c.name, lb, sl, tree, up, lo, ud, ld, fu, tu, wide))
         lines.append("         0x%02X, 0x%02X, 0x%02X, 0x%02X, %d, %d, 0x%02X, nullptr, %s, %d, 0x%02X},"
                      % (c.first_wide, c.last_wide, c.shift_in, c.shift_out, c.base, c.width,
                         c.flags, ligatures.get(c.name, "nullptr"), c.companion, c.ligature_flags))

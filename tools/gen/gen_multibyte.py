@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes src/chars/tables/multibyte.inc: the multibyte character data of Part 3.2
+"""Writes src/chars/tables/multibyte.inc: the multibyte character data
 for the 16 multibyte charsets, and tests/data/chars/multibyte_check.tsv, the
 expected Unicode properties of every character of the charsets with a published
 mapping (read by tests/chars/multibyte_check_test.cpp).
 
 Per charset:
-  - the class tree of its multibyte characters (Part 3.2 node layout: inner-node
+  - the class tree of its multibyte characters (node layout: inner-node
     flag, index mask, class-word array, child array); a leaf is indexed by the
     final byte, an inner node by a lead (or plane, or row) byte;
   - the two 16-entry case-delta tables;
@@ -36,7 +36,7 @@ Structural data for the charsets without a published mapping:
   JA16TSTSET     ASCII with shift-out/shift-in JIS X 0208 sections (leads 0x21-0x7E):
                  classified as euc_jp decodes the code with both bytes ORed with 0x80
 
-Class word bits (Part 3.2): 0x000F case-delta index (4-7 upper case, 8-11 lower
+Class word bits: 0x000F case-delta index (4-7 upper case, 8-11 lower
 case), 0x0010 double width (every character but the half-width forms), 0x0020
 letter (Unicode L*), 0x0040 decimal digit (Nd), 0x0080 punctuation or symbol
 (P*, S*, No, Nl, M*), 0x0100 hexadecimal digit (full-width 0-9, A-F, a-f), 0x0200
@@ -51,7 +51,7 @@ lower-case letters (upper-casing delta -d); so Shift-JIS gets 0x20 (Greek) at 4,
 letters whose delta does not fit, the least used deltas are dropped, one index
 keeps delta 0 for them, and they map to themselves (they stay upper or lower case).
 In the EBCDIC host charsets the small letters precede the capitals, so their
-lower-casing deltas are negative (Part 3.2 expects them positive).
+lower-casing deltas are negative, where the other charsets' are positive or 0.
 
 """
 import os
@@ -393,7 +393,7 @@ def main():
     lines.append("// Class words of the leaves whose mask is 0xFF (256 slots, indexed by the final byte).")
     lines.append("// Bits: 0x000F case-delta index, 0x0010 double width, 0x0020 letter, 0x0040 digit,")
     lines.append("// 0x0080 punctuation or symbol, 0x0100 hex digit, 0x0200 space, 0x0400 printable not")
-    lines.append("// graphic, 0x0800 blank (Part 3.2).")
+    lines.append("// graphic, 0x0800 blank.")
     lines.append("const uint16_t leaf_rows[%d][256] = {" % len(tree.rows))
     for i, row in enumerate(tree.rows):
         lines.append("    { // row %d" % i)
@@ -442,7 +442,7 @@ def main():
         lines.append("    0x%02X, 0x%02X," % (c.first_wide, c.last_wide))
         lines.append("};")
         lines.append("")
-    lines.append("// By charset index (Part 2.1 table order).")
+    lines.append("// By charset index (boot table order).")
     lines.append("const MultibyteEntry generated_multibyte_sets[%d] = {" % len(sets))
     for (c, *_rest) in sets:
         n = ident(c.name)

@@ -58,8 +58,8 @@ struct Classes {
     }
 };
 
-// A single-byte charset: the generic class word (liclas) with the masks of
-// Part 3.2; graphic is a letter, digit or punctuation, printable also the blank.
+// A single-byte charset: the generic class word (liclas) with the masks of the
+// generic classes; graphic is a letter, digit or punctuation, printable also the blank.
 Classes generic_classes(const LangId &h, uint8_t byte) {
     const uint16_t *to_universal = vel::locale::to_universal_of(&h);
     const uint16_t code = to_universal ? to_universal[byte] : byte;

@@ -1,4 +1,4 @@
-// The character cursor (Part 3.1): opening, stepping with shift absorption,
+// The character cursor: opening, stepping with shift absorption,
 // re-aiming, turning to output, and the writes that keep the shift state right.
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"

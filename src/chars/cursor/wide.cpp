@@ -1,4 +1,4 @@
-// Wide codes at a cursor (Part 3.1): the character as a code and back, and its
+// Wide codes at a cursor: the character as a code and back, and its
 // single-byte and full-width twins.
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"

@@ -1,4 +1,4 @@
-// The multibyte character data of the 16 multibyte charsets (Part 3.2); the data
+// The multibyte character data of the 16 multibyte charsets; the data
 // are generated, see tools/gen/gen_multibyte.py.
 #include "chars/tables/multibyte.hpp"
 

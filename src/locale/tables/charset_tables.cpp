@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "chars/tables/multibyte.hpp"
 #include "locale/tables/charsets.hpp"
 #include "locale/tables/universal.hpp"
 #include "velmnt23/locale.h"
