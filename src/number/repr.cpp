@@ -78,15 +78,19 @@ void decode(const uint8_t *p, uint32_t n, Dec &x) noexcept {
     const uint8_t eb = p[0];
     const bool neg = !(eb & 0x80);
     int nd = static_cast<int>(n) - 1;
-    const uint8_t *q = p + 1;
+    // The digit bytes in a zero-padded block of fixed size, transformed
+    // without a data-dependent loop bound.
+    uint8_t t[32];
+    std::memset(t, 0, sizeof t);
+    std::memcpy(t, p + 1, static_cast<size_t>(nd));
     int pe;
     if (!neg) {
         pe = eb;
-        for (int i = 0; i < nd; ++i) x.d[i] = static_cast<uint8_t>(q[i] - 1);
+        for (int i = 0; i < 32; ++i) x.d[i] = static_cast<uint8_t>(t[i] - 1);
     } else {
         pe = static_cast<uint8_t>(~eb);
-        if (nd > 0 && q[nd - 1] == LNM_TERMINATOR) --nd;
-        for (int i = 0; i < nd; ++i) x.d[i] = static_cast<uint8_t>(101 - q[i]);
+        if (nd > 0 && t[nd - 1] == LNM_TERMINATOR) --nd;
+        for (int i = 0; i < 32; ++i) x.d[i] = static_cast<uint8_t>(101 - t[i]);
     }
     if (pe == 0xFF && (nd == 0 || x.d[0] == 100)) {
         x.neg = neg;
