@@ -82,7 +82,7 @@ void decode(const uint8_t *p, uint32_t n, Dec &x) noexcept {
     // without a data-dependent loop bound.
     uint8_t t[32];
     std::memset(t, 0, sizeof t);
-    std::memcpy(t, p + 1, static_cast<size_t>(nd));
+    copy_small(t, p + 1, static_cast<uint32_t>(nd));
     int pe;
     if (!neg) {
         pe = eb;
