@@ -66,6 +66,18 @@ void decode_long(const uint8_t *p, uint32_t n, Dec &x) noexcept {
     x.n = k;
 }
 
+// Digit values of the size bytes at src + at, written to dst + at.
+template <int size>
+inline void digit_piece(const uint8_t *src, uint8_t *dst, int at, bool neg) noexcept {
+    uint8_t t[size];
+    std::memcpy(t, src + at, size);
+    if (neg)
+        for (int i = 0; i < size; ++i) t[i] = static_cast<uint8_t>(101 - t[i]);
+    else
+        for (int i = 0; i < size; ++i) t[i] = static_cast<uint8_t>(t[i] - 1);
+    std::memcpy(dst + at, t, size);
+}
+
 } // namespace
 
 void decode(const uint8_t *p, uint32_t n, Dec &x) noexcept {
@@ -78,20 +90,24 @@ void decode(const uint8_t *p, uint32_t n, Dec &x) noexcept {
     const uint8_t eb = p[0];
     const bool neg = !(eb & 0x80);
     int nd = static_cast<int>(n) - 1;
-    // The digit bytes in a zero-padded block of fixed size, transformed
-    // without a data-dependent loop bound.
-    uint8_t t[32];
-    std::memset(t, 0, sizeof t);
-    copy_small(t, p + 1, static_cast<uint32_t>(nd));
-    int pe;
-    if (!neg) {
-        pe = eb;
-        for (int i = 0; i < 32; ++i) x.d[i] = static_cast<uint8_t>(t[i] - 1);
+    // The digit bytes are transformed in fixed-size pieces that stay within
+    // the nd bytes (overlapping pieces write the same values twice).
+    const uint8_t *q = p + 1;
+    const int pe = neg ? static_cast<uint8_t>(~eb) : eb;
+    const uint8_t bias = neg ? 101 : 1;
+    if (nd >= 16) {
+        digit_piece<16>(q, x.d, 0, neg);
+        digit_piece<16>(q, x.d, nd - 16, neg);
+    } else if (nd >= 8) {
+        digit_piece<8>(q, x.d, 0, neg);
+        digit_piece<8>(q, x.d, nd - 8, neg);
+    } else if (nd >= 4) {
+        digit_piece<4>(q, x.d, 0, neg);
+        digit_piece<4>(q, x.d, nd - 4, neg);
     } else {
-        pe = static_cast<uint8_t>(~eb);
-        if (nd > 0 && t[nd - 1] == LNM_TERMINATOR) --nd;
-        for (int i = 0; i < 32; ++i) x.d[i] = static_cast<uint8_t>(101 - t[i]);
+        for (int i = 0; i < nd; ++i) x.d[i] = static_cast<uint8_t>(neg ? bias - q[i] : q[i] - bias);
     }
+    if (neg && nd > 0 && q[nd - 1] == LNM_TERMINATOR) --nd;
     if (pe == 0xFF && (nd == 0 || x.d[0] == 100)) {
         x.neg = neg;
         x.inf = true;
