@@ -19,8 +19,8 @@ constexpr int positions = 23;
 bool products_by_blocks(const Dec &A, const Dec &B, int32_t *pos) noexcept {
     if (A.n > 20 || B.n > 20) return false;
     uint8_t a[20] = {}, b[20] = {};
-    std::memcpy(a, A.d, static_cast<size_t>(A.n));
-    std::memcpy(b, B.d, static_cast<size_t>(B.n));
+    copy_small(a, A.d, static_cast<uint32_t>(A.n));
+    copy_small(b, B.d, static_cast<uint32_t>(B.n));
     uint64_t Ab[5], Bb[5];
     for (int p = 0; p < 5; ++p) {
         Ab[p] = ((a[4 * p] * 100u + a[4 * p + 1]) * 100u + a[4 * p + 2]) * 100ull + a[4 * p + 3];
