@@ -1,0 +1,201 @@
+// Addition and subtraction in the 21-position window (lnmqaos), and lnminc.
+#include <algorithm>
+
+#include "number/internal.hpp"
+
+namespace vel::num {
+namespace {
+
+constexpr int window = 21;
+
+// The sum or difference of two decoded operands, by the steps of Part 7.1.
+uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noexcept {
+    // 2. Infinities.
+    if (A.inf) return encode_inf(A.neg, bytes);
+    // 3. Effective operation.
+    const bool eff_sub = subtract ? (A.neg == B.neg) : (A.neg != B.neg);
+    if (B.inf) return encode_inf(eff_sub ? !A.neg : A.neg, bytes);
+
+    // Operands as digit ranges; a zero has no digits and takes no place.
+    const uint8_t *da = A.d, *db = B.d;
+    int na = A.n, nb = B.n;
+    int ea = na ? A.e : min_exp - 2 * window, eb = nb ? B.e : min_exp - 2 * window;
+    if (na == 0 && nb == 0) return encode_zero(bytes);
+
+    // 4. Sign, and for an effective subtraction which operand is larger.
+    bool neg = A.neg;
+    bool a_larger = true;
+    if (eff_sub) {
+        if (ea != eb) {
+            a_larger = ea > eb;
+        } else {
+            int k = 0;
+            while (k < na && k < nb && da[k] == db[k]) ++k;
+            if (k == na && k == nb) return encode_zero(bytes); // equal magnitudes
+            if (k == na) a_larger = false;
+            else if (k == nb) a_larger = true;
+            else a_larger = da[k] > db[k];
+            // The common leading digits take no place in the window.
+            da += k;
+            db += k;
+            na -= k;
+            nb -= k;
+            ea -= k;
+            eb -= k;
+        }
+        neg = a_larger ? A.neg : !A.neg;
+    }
+
+    // 5. Alignment in a window of 21 positions whose first has exponent E.
+    const int E = std::max(ea, eb);
+    uint8_t wa[window + 1], wb[window + 1];
+    std::memset(wa, 0, sizeof wa);
+    std::memset(wb, 0, sizeof wb);
+    auto place = [E](const uint8_t *d, int n, int e, uint8_t *w) -> int {
+        const int shift = E - e;
+        if (shift >= window || n == 0) return 0;
+        const int m = std::min(n, window - shift);
+        copy_small(w + shift, d, static_cast<uint32_t>(m));
+        return shift + m;
+    };
+    const int L = std::max(place(da, na, ea, wa), place(db, nb, eb, wb));
+
+    // 6. Add, or subtract the smaller from the larger, from the right
+    // (without branches: carries are as likely as not).
+    uint8_t r[window + 2]; // r[0] takes a carry out of the first position
+    int carry = 0;
+    if (eff_sub) {
+        const uint8_t *big = a_larger ? wa : wb, *small = a_larger ? wb : wa;
+        for (int i = L - 1; i >= 0; --i) {
+            int v = big[i] - small[i] - carry;
+            carry = v < 0;
+            r[1 + i] = static_cast<uint8_t>(v + (100 & -carry));
+        }
+        carry = 0;
+    } else {
+        for (int i = L - 1; i >= 0; --i) {
+            int v = wa[i] + wb[i] + carry;
+            carry = v >= 100;
+            r[1 + i] = static_cast<uint8_t>(v - (100 & -carry));
+        }
+    }
+    // 7. A carry out of the first position.
+    int e = E;
+    int start = 1;
+    if (carry) {
+        if (E >= max_exp) return encode_inf(neg, bytes);
+        r[0] = 1;
+        start = 0;
+        ++e;
+    }
+    const int end = 1 + L;
+    // 8. Leading zeros.
+    while (start < end && r[start] == 0) {
+        ++start;
+        --e;
+    }
+    if (start == end || e < min_exp) return encode_zero(bytes);
+    // 9. Rounding at the 21st digit: 50 or more rounds up.
+    uint8_t *d = r + start;
+    int n = end - start;
+    if (n > max_digits) {
+        if (d[max_digits] >= 50) {
+            int i = max_digits - 1;
+            ++d[i];
+            while (i > 0 && d[i] >= 100) {
+                d[i] = 0;
+                ++d[--i];
+            }
+            if (d[0] >= 100) {
+                d[0] = 1;
+                n = 1;
+                ++e;
+                if (e > max_exp) return encode_inf(neg, bytes);
+            }
+        }
+        n = std::min(n, max_digits);
+    }
+    return encode(neg, e, d, n, bytes);
+}
+
+} // namespace
+
+void add(const Num &a, const Num &b, Num &r, bool subtract) noexcept {
+    Dec A, B;
+    decode(a.b, a.n, A);
+    decode(b.b, b.n, B);
+    r.n = add_dec(A, B, subtract, r.b);
+}
+
+} // namespace vel::num
+
+using namespace vel::num;
+
+extern "C" void lnmqaos(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
+                        uint8_t *out, uint32_t *outlen, int32_t op) noexcept {
+    Dec A, B;
+    {
+        Operand oa(a, alen), ob(b, blen);
+        decode(oa, A);
+        decode(ob, B);
+    }
+    uint8_t bytes[LNM_MAX_LENGTH];
+    uint32_t n = add_dec(A, B, op != 0, bytes);
+    put(out, outlen, bytes, n);
+}
+
+extern "C" void lnminc(uint8_t *num, uint32_t *len) noexcept {
+    uint8_t *p = len ? num : num + 1;
+    uint32_t n = len ? *len : num[0];
+    auto store = [&](uint32_t m) {
+        if (len) *len = m;
+        else num[0] = static_cast<uint8_t>(m);
+    };
+    // Only positive numbers from 1 to below 10^38 are incremented.
+    if (n < 2 || p[0] < 0xC1 || p[0] > 0xD3) {
+        p[0] = 0xC1;
+        p[1] = 0x02;
+        store(2);
+        return;
+    }
+    const int e = p[0] - 193; // 0..18: the units digit is digit e
+    uint32_t nd = std::min<uint32_t>(n - 1, max_digits);
+    if (static_cast<int>(nd) > e + 1) {
+        // Left to the implementer: a value with fraction digits. When its units
+        // digit does not carry the steps below apply; when it does, the result
+        // is the sum num + 1 by lnmqaos.
+        if (p[1 + e] - 1 == 99) {
+            uint8_t copy[LNM_MAX_LENGTH];
+            std::memcpy(copy, p, nd + 1);
+            uint8_t one[2] = {0xC1, 0x02};
+            uint32_t m;
+            lnmqaos(copy, static_cast<int32_t>(nd + 1), one, 2, p, &m, 0);
+            store(m);
+            return;
+        }
+        ++p[1 + e];
+        return; // length unchanged
+    }
+    // 1. Extend with zero digits up to the units digit.
+    while (static_cast<int>(nd) < e + 1) p[1 + nd++] = 1;
+    // 2. Add one at the units digit; a digit that reaches 100 is dropped.
+    int i = e;
+    uint32_t count = nd;
+    for (;;) {
+        int v = p[1 + i] - 1 + 1;
+        if (v < 100) {
+            p[1 + i] = static_cast<uint8_t>(v + 1);
+            break;
+        }
+        count = static_cast<uint32_t>(i); // the digit is dropped, the carry moves left
+        if (i == 0) {
+            // 3. The carry passed the first digit.
+            p[0] = static_cast<uint8_t>(p[0] + 1);
+            p[1] = 0x02;
+            count = 1;
+            break;
+        }
+        --i;
+    }
+    store(count + 1);
+}

@@ -1,0 +1,127 @@
+// Shared helpers of the number family: operands, results, decoding and encoding.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "velmnt23/number.h"
+
+namespace vel::num {
+
+constexpr int min_exp = -65;
+constexpr int max_exp = 62;
+constexpr int max_digits = 20;
+// Digits a decoded operand keeps (non-canonical inputs may carry zero padding).
+constexpr int decode_capacity = 48;
+
+// An operand resolved to its bytes: length-prefixed and machine-integer forms
+// are turned into a plain (pointer, length) pair. The bytes of a machine
+// integer live in the operand itself.
+struct Operand {
+    const uint8_t *p;
+    uint32_t n;
+    uint8_t buf[LNM_MAX_LENGTH];
+    Operand(const uint8_t *num, int32_t len) noexcept;
+    Operand(const Operand &) = delete;
+};
+
+// Encodes a signed 32-bit integer as lnmmin (signed, 4 bytes) does.
+uint32_t from_int32(int32_t value, uint8_t *bytes) noexcept;
+
+// Copies n bytes (n at most 32) between areas that do not overlap, with
+// fixed-size moves that stay within the n bytes of both.
+inline void copy_small(uint8_t *dst, const uint8_t *src, uint32_t n) noexcept {
+    if (n >= 16) {
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + n - 16, src + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else {
+        for (uint32_t i = 0; i < n; ++i) dst[i] = src[i];
+    }
+}
+
+// Writes a finished number (in a local buffer) to the caller's buffer by the
+// result convention.
+inline void put(uint8_t *out, uint32_t *outlen, const uint8_t *bytes, uint32_t n) noexcept {
+    if (outlen) {
+        copy_small(out, bytes, n);
+        *outlen = n;
+    } else {
+        copy_small(out + 1, bytes, n);
+        out[0] = static_cast<uint8_t>(n);
+    }
+}
+
+// A number in sign and magnitude: digits d[0..n) in 0..99, without leading
+// or trailing zero digits, d[0] the coefficient of 100^e.
+struct Dec {
+    bool neg = false;
+    bool inf = false;  // an infinity (n is 0)
+    int e = min_exp;   // zero: n is 0 and e is min_exp
+    int n = 0;
+    uint8_t d[decode_capacity];
+    bool zero() const noexcept { return !inf && n == 0; }
+};
+
+// Decodes the bytes of a number. Leading zero digits lower e, trailing ones
+// are dropped; an infinity is a positive-form exponent of 0xFF with no
+// digits or a first digit of 100.
+void decode(const uint8_t *p, uint32_t n, Dec &out) noexcept;
+inline void decode(const Operand &op, Dec &out) noexcept { decode(op.p, op.n, out); }
+
+// Encodes sign, exponent and digits (trailing zeros removed here; an empty
+// digit list is zero; e beyond 62 is the infinity of the sign, below -65
+// zero). Returns the length written to bytes (at most 21).
+uint32_t encode(bool neg, int e, const uint8_t *d, int n, uint8_t *bytes) noexcept;
+uint32_t encode_inf(bool neg, uint8_t *bytes) noexcept;
+inline uint32_t encode(const Dec &x, uint8_t *bytes) noexcept {
+    if (x.inf) return encode_inf(x.neg, bytes);
+    return encode(x.neg, x.e, x.d, x.n, bytes);
+}
+inline uint32_t encode_zero(uint8_t *bytes) noexcept {
+    bytes[0] = LNM_ZERO_BYTE;
+    return 1;
+}
+
+// The packing of the digit-word form (lnmqsbo without the output convention).
+uint32_t pack_words(uint8_t *bytes, bool positive, int e, const int32_t *first,
+                    const int32_t *end) noexcept;
+
+// Unsigned byte comparison with the contract of lmfcmp (Part 10.1).
+int32_t compare_bytes(const uint8_t *a, uint32_t alen, const uint8_t *b, uint32_t blen) noexcept;
+
+// A number in a local buffer, for composite operations: bytes and length.
+struct Num {
+    uint8_t b[LNM_PREFIXED_SIZE];
+    uint32_t n = 1;
+    Num() noexcept { b[0] = LNM_ZERO_BYTE; }
+    const uint8_t *p() const noexcept { return b; }
+    int32_t len() const noexcept { return static_cast<int32_t>(n); }
+};
+
+// Worker forms over local numbers (inputs are always plain, never prefixed).
+void add(const Num &a, const Num &b, Num &r, bool subtract) noexcept;
+void mul(const Num &a, const Num &b, Num &r) noexcept;
+void div(const Num &a, const Num &b, Num &r) noexcept;
+Num make_int(int32_t v) noexcept;
+
+// The decimal view of Part 7.4 (all zero for zero).
+struct DecimalView {
+    int z1 = 0, z2 = 0;
+    int int_positions = 0; // 2(e + 1) - z1
+    int places = 0;        // 2(n - e - 1) - z2
+    int significant = 0;   // 2n - z1 - z2
+};
+DecimalView view(const Dec &x) noexcept;
+// Rounds (rounding true) or truncates to places decimal places (lnmrou, lnmtru).
+void cut(const uint8_t *p, uint32_t n, int places, bool rounding, Num &r) noexcept;
+// Rounds to digits significant digits (lnmfpr).
+void round_digits(const uint8_t *p, uint32_t n, int digits, Num &r) noexcept;
+Num make_bytes(const uint8_t *p, uint32_t n) noexcept;
+
+} // namespace vel::num

@@ -1,0 +1,134 @@
+// Multiplication (lnmmul): schoolbook product into 23 word positions.
+#include <algorithm>
+#include <cstring>
+
+#include "number/internal.hpp"
+
+namespace vel::num {
+namespace {
+
+constexpr int positions = 23;
+
+// The same 23 positions from products of four-digit blocks (for operands of
+// at most 20 digits). With blocks A_p = a(4p) .. a(4p+3), the digit products
+// of blocks p and q fall at positions 4(p+q) + 1 + u + v (u, v < 4): blocks
+// with p + q <= 3 lie wholly within the 23 positions, p + q = 4 loses only
+// a(4p+3) b(4q+3) at position 23, p + q = 5 keeps the three products with
+// u + v <= 1, and the rest lie wholly beyond. So the same products are
+// summed, exactly, and the position form of the sum is unique.
+bool products_by_blocks(const Dec &A, const Dec &B, int32_t *pos) noexcept {
+    if (A.n > 20 || B.n > 20) return false;
+    uint8_t a[20] = {}, b[20] = {};
+    copy_small(a, A.d, static_cast<uint32_t>(A.n));
+    copy_small(b, B.d, static_cast<uint32_t>(B.n));
+    uint64_t Ab[5], Bb[5];
+    for (int p = 0; p < 5; ++p) {
+        Ab[p] = ((a[4 * p] * 100u + a[4 * p + 1]) * 100u + a[4 * p + 2]) * 100ull + a[4 * p + 3];
+        Bb[p] = ((b[4 * p] * 100u + b[4 * p + 1]) * 100u + b[4 * p + 2]) * 100ull + b[4 * p + 3];
+    }
+    uint64_t C[5] = {};
+    for (int p = 0; p < 5; ++p)
+        for (int q = 0; p + q <= 4 && q < 5; ++q) C[p + q] += Ab[p] * Bb[q];
+    uint64_t excluded = 0; // the products at position 23 of the blocks p + q = 4
+    for (int p = 0; p <= 4; ++p) excluded += static_cast<uint64_t>(a[4 * p + 3]) * b[4 * (4 - p) + 3];
+    uint64_t T1 = 0, T0 = 0; // blocks p + q = 5: positions 21 and 22
+    for (int p = 1; p <= 4; ++p) {
+        const int q = 5 - p;
+        T1 += static_cast<uint64_t>(a[4 * p]) * b[4 * q];
+        T0 += static_cast<uint64_t>(a[4 * p]) * b[4 * q + 1] + static_cast<uint64_t>(a[4 * p + 1]) * b[4 * q];
+    }
+    // V = 100 x (the sum), in limbs of 10^8: position k is V's base-100 digit 23 - k.
+    const uint64_t low = (C[4] - excluded) + T0 * 100 + T1 * 10000; // (C4 - excluded) / 100 at 100^1
+    const uint64_t coef[5] = {low, C[3], C[2], C[1], C[0]};
+    uint32_t limb[6];
+    uint64_t carry = 0;
+    for (int t = 0; t < 5; ++t) {
+        const uint64_t v = coef[t] + carry;
+        limb[t] = static_cast<uint32_t>(v % 100000000u);
+        carry = v / 100000000u;
+    }
+    limb[5] = static_cast<uint32_t>(carry);
+    for (int t = 0; t < 6; ++t) {
+        uint32_t v = limb[t];
+        for (int s = 0; s < 4; ++s) {
+            const int k = 23 - (4 * t + s);
+            if (k >= 0 && k < positions) pos[k] = static_cast<int32_t>(v % 100);
+            v /= 100;
+        }
+    }
+    return true;
+}
+
+uint32_t mul_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
+    const bool positive = A.neg == B.neg;
+    // 2. Zero wins over infinity.
+    if (A.zero() || B.zero()) return encode_zero(bytes);
+    if (A.inf || B.inf) return encode_inf(!positive, bytes);
+    // 3. The exponent of position 0.
+    int E = A.e + B.e + 1;
+    if (E < min_exp) return encode_zero(bytes);
+    if (E > max_exp) return encode_inf(!positive, bytes);
+    // 4. Products at position i + j + 1, none at 23 or beyond; carries afterwards.
+    // Each position is summed on its own (a dot product of a with b reversed),
+    // which is the same sum of the same products.
+    int32_t w[1 + positions]; // w[0] is the spare word; position k is w[1 + k]
+    int32_t *pos = w + 1;
+    const int na = std::min(A.n, positions - 1), nb = std::min(B.n, positions - 1);
+    // a padded with zeros to 24 digits; R[t] = b[23 - t] (zero outside b), so
+    // that position k = sum over i < 24 of a[i] * R[24 - k + i], fixed-length.
+    if (products_by_blocks(A, B, pos)) goto carried;
+    {
+    alignas(16) int16_t a16[24] = {};
+    alignas(16) int16_t R[48] = {};
+    for (int i = 0; i < na; ++i) a16[i] = A.d[i];
+    for (int j = 0; j < nb; ++j) R[23 - j] = B.d[j];
+    w[0] = 0;
+    pos[0] = 0;
+    for (int k = 1; k < positions; ++k) {
+        const int16_t *r = R + 24 - k;
+        int32_t acc = 0;
+        for (int i = 0; i < 24; ++i) acc += static_cast<int32_t>(a16[i]) * r[i];
+        pos[k] = acc;
+    }
+    for (int k = positions - 1; k > 0; --k) {
+        pos[k - 1] += pos[k] / 100;
+        pos[k] %= 100;
+    }
+    }
+carried:
+    // 5. An empty position 0 lowers the exponent.
+    const int32_t *first = pos;
+    if (pos[0] == 0) {
+        --E;
+        if (E < min_exp) return encode_zero(bytes);
+        ++first;
+    }
+    // 6. Packing.
+    return pack_words(bytes, positive, E, first, pos + positions);
+}
+
+} // namespace
+
+void mul(const Num &a, const Num &b, Num &r) noexcept {
+    Dec A, B;
+    decode(a.b, a.n, A);
+    decode(b.b, b.n, B);
+    r.n = mul_dec(A, B, r.b);
+}
+
+} // namespace vel::num
+
+using namespace vel::num;
+
+extern "C" void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
+                       uint8_t *out, uint32_t *outlen) noexcept {
+    Dec A, B;
+    {
+        Operand oa(a, alen), ob(b, blen);
+        decode(oa, A);
+        decode(ob, B);
+    }
+    uint8_t bytes[LNM_MAX_LENGTH];
+    uint32_t n = mul_dec(A, B, bytes);
+    put(out, outlen, bytes, n);
+}
