@@ -8,7 +8,7 @@ namespace {
 
 constexpr int window = 21;
 
-// The sum or difference of two decoded operands, by the steps of Part 7.1.
+// The sum or difference of two decoded operands, through the 21-position window.
 uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noexcept {
     // 2. Infinities.
     if (A.inf) return encode_inf(A.neg, bytes);

@@ -92,9 +92,6 @@ inline uint32_t encode_zero(uint8_t *bytes) noexcept {
 uint32_t pack_words(uint8_t *bytes, bool positive, int e, const int32_t *first,
                     const int32_t *end) noexcept;
 
-// Unsigned byte comparison with the contract of lmfcmp (Part 10.1).
-int32_t compare_bytes(const uint8_t *a, uint32_t alen, const uint8_t *b, uint32_t blen) noexcept;
-
 // A number in a local buffer, for composite operations: bytes and length.
 struct Num {
     uint8_t b[LNM_PREFIXED_SIZE];
@@ -110,7 +107,7 @@ void mul(const Num &a, const Num &b, Num &r) noexcept;
 void div(const Num &a, const Num &b, Num &r) noexcept;
 Num make_int(int32_t v) noexcept;
 
-// The decimal view of Part 7.4 (all zero for zero).
+// The decimal view (all zero for zero).
 struct DecimalView {
     int z1 = 0, z2 = 0;
     int int_positions = 0; // 2(e + 1) - z1

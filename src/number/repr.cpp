@@ -233,14 +233,6 @@ uint32_t pack_words(uint8_t *bytes, bool positive, int e, const int32_t *first,
     return static_cast<uint32_t>(count + 1);
 }
 
-int32_t compare_bytes(const uint8_t *a, uint32_t alen, const uint8_t *b, uint32_t blen) noexcept {
-    uint32_t m = std::min(alen, blen);
-    for (uint32_t i = 0; i < m; ++i)
-        if (a[i] != b[i]) return a[i] < b[i] ? -static_cast<int32_t>(i + 1) : static_cast<int32_t>(i + 1);
-    if (alen == blen) return 0;
-    return alen < blen ? -static_cast<int32_t>(m + 1) : static_cast<int32_t>(m + 1);
-}
-
 Num make_int(int32_t v) noexcept {
     Num r;
     r.n = from_int32(v, r.b);
