@@ -57,6 +57,15 @@ struct Reader {
             return 1;
         } else {
             len = (classes[*p] & 3u) + 1u;
+            if (len == 1) {
+                code = *p++;
+                return 1;
+            }
+            if (len == 2 && end - p >= 2) {
+                code = static_cast<uint32_t>(p[0]) << 8 | p[1];
+                p += 2;
+                return 2;
+            }
         }
         if (static_cast<uint32_t>(end - p) < len) {
             p = end;
