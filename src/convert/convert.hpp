@@ -16,6 +16,16 @@ constexpr uint32_t converter_count = 31;
 // The converter of each edge's converter number.
 extern const LigConverter converter_table[converter_count];
 
+// What a converter's run read: the end of the last whole character taken and
+// the number of characters (the engine's chunks end there).
+struct Progress {
+    const uint8_t *end = nullptr;
+    uint32_t chars = 0;
+};
+// The converters' workers, by converter number; they fill the progress when given one.
+using ConverterWorker = uint32_t (*)(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr);
+extern const ConverterWorker worker_table[converter_count];
+
 constexpr uint32_t max_route_edges = 5;
 constexpr uint32_t chunk_bytes = 64;  // source bytes per chunk
 constexpr uint32_t step_buffer = 128; // bytes of each step's buffer
@@ -43,6 +53,8 @@ struct Reader {
         if (p >= end) return 0;
         uint32_t len;
         if (stateful) {
+            const uint8_t *start = p;
+            const uint32_t state = shifted;
             if (*p == shift_out) {
                 shifted = 1;
                 ++p;
@@ -50,8 +62,13 @@ struct Reader {
                 shifted = 0;
                 ++p;
             }
-            if (p >= end) return 0;
             len = shifted ? width : 1u;
+            if (static_cast<uint32_t>(end - p) < len) {
+                // A shift byte belongs to the character after it: leave both.
+                p = start;
+                shifted = state;
+                return 0;
+            }
         } else if (!classes) {
             code = *p++;
             return 1;
@@ -67,10 +84,7 @@ struct Reader {
                 return 2;
             }
         }
-        if (static_cast<uint32_t>(end - p) < len) {
-            p = end;
-            return 0;
-        }
+        if (static_cast<uint32_t>(end - p) < len) return 0;
         uint32_t v = 0;
         for (uint32_t i = 0; i < len; ++i) v = (v << 8) | p[i];
         p += len;
@@ -137,6 +151,11 @@ struct Chain {
     // writes buffers[k] (room bytes each). Returns the bytes of the last buffer.
     uint32_t run(CharCursor &source, uint32_t chars, uint8_t *const *buffers, uint32_t room,
                  NlsStatus *status) noexcept;
+    // Runs the whole characters within the next `window` source bytes (a
+    // chunk); *chars and *bytes receive how many were taken. Returns the bytes
+    // of the last buffer.
+    uint32_t run_chunk(CharCursor &source, uint32_t window, uint8_t *const *buffers, uint32_t room,
+                       uint32_t *chars, uint32_t *bytes) noexcept;
 };
 
 // The charset index of a descriptor (its position in lictbn), or -1.

@@ -127,6 +127,54 @@ uint32_t Chain::run(CharCursor &source, uint32_t chars, uint8_t *const *buffers,
     return produced;
 }
 
+uint32_t Chain::run_chunk(CharCursor &source, uint32_t window, uint8_t *const *buffers,
+                          uint32_t room, uint32_t *chars, uint32_t *bytes) noexcept {
+    // The first step takes as many whole characters as the window holds;
+    // the others take that many.
+    CharCursor in = source;
+    const uint32_t offset = static_cast<uint32_t>(source.pos - source.start);
+    const uint32_t left = source.limit > offset ? source.limit - offset : 0;
+    in.limit = offset + (left < window ? left : window);
+    CharCursor out = {};
+    out.single = (langs[1].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
+    out.stateful = (langs[1].flags & LIH_SHIFT_BASED) ? 1u : 0u;
+    out.pos = out.start = buffers[0];
+    out.lang = &langs[1];
+    out.limit = room;
+    out.writing = 1;
+    out.shifted = out_shift[0];
+    Progress pr;
+    const uint16_t conv = route[0].converter;
+    uint32_t produced = conv < converter_count ? worker_table[conv](&out, &in, UINT32_MAX, &pr) : 0;
+    *chars = pr.chars;
+    *bytes = pr.end ? static_cast<uint32_t>(pr.end - source.pos) : 0;
+    if (*chars == 0) return 0;
+    source.shifted = in.shifted;
+    out_shift[0] = out.shifted;
+    for (uint32_t k = 1; k < steps; ++k) {
+        in = {};
+        in.single = (langs[k].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
+        in.stateful = (langs[k].flags & LIH_SHIFT_BASED) ? 1u : 0u;
+        in.pos = in.start = buffers[k - 1];
+        in.lang = &langs[k];
+        in.limit = produced;
+        in.shifted = in_shift[k];
+        out = {};
+        out.single = (langs[k + 1].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
+        out.stateful = (langs[k + 1].flags & LIH_SHIFT_BASED) ? 1u : 0u;
+        out.pos = out.start = buffers[k];
+        out.lang = &langs[k + 1];
+        out.limit = room;
+        out.writing = 1;
+        out.shifted = out_shift[k];
+        const uint16_t c = route[k].converter;
+        produced = c < converter_count ? worker_table[c](&out, &in, *chars, nullptr) : 0;
+        in_shift[k] = in.shifted;
+        out_shift[k] = out.shifted;
+    }
+    return produced;
+}
+
 namespace {
 
 void single_to_single(uint8_t *dst, const uint8_t *src, uint32_t length, const CharsetDesc *dcs,
@@ -339,10 +387,10 @@ Nls convert_text(uint8_t *dst, const CharsetDesc *dcs, uint32_t room, const uint
     Output o(dst, room, &dst_lang);
     Nls result = Nls::ok;
     while (o.written < o.room) {
-        uint32_t bytes;
-        const uint32_t chars = count_characters(&source, chunk_bytes, &bytes);
+        uint32_t chars, bytes;
+        const uint32_t produced =
+            chain.run_chunk(source, chunk_bytes, buffers, step_buffer, &chars, &bytes);
         if (chars == 0) break;
-        const uint32_t produced = chain.run(source, chars, buffers, step_buffer, status);
         if (!o.put(buffers[steps - 1], produced, o.shifted, chain.out_shift[steps - 1])) {
             result = Nls::no_room;
             break;
