@@ -115,6 +115,28 @@ TEST(MultibyteCaseMaps, SingleByteCharactersOfMultibyteCharsets) {
     EXPECT_EQ(kdbcs->upper[0x81], 0xC1); // Korean EBCDIC (code page 833): a -> A
 }
 
+TEST(Ligatures, TablesOfTheCharsetsWithLigatures) {
+    for (unsigned i = 0; lictbn[i]; ++i) {
+        const CharsetDesc *d = lictbn[i];
+        EXPECT_EQ(d->ligatures != nullptr, bool(d->ligature_flags & 0x02)) << d->name;
+        EXPECT_EQ(d->shaping_classes, nullptr) << d->name;
+    }
+    // AR8ADOS710T (code page 864): lam-alef at 0x9D is lam (isolated, 0xFB) then alef (0xC7).
+    const CharsetDesc *dos = find("AR8ADOS710T");
+    const uint8_t *t = dos->ligatures;
+    unsigned n = 0;
+    bool lam_alef = false;
+    for (; t[3 * n]; ++n) {
+        if (t[3 * n] == 0x9D) lam_alef = t[3 * n + 1] == 0xFB && t[3 * n + 2] == 0xC7;
+        // The components are letters of the charset (Arabic letters are caseless).
+        EXPECT_TRUE(liclas[dos->to_universal[t[3 * n + 1]]] & LIC_LOWER);
+        EXPECT_TRUE(liclas[dos->to_universal[t[3 * n + 2]]] & LIC_LOWER);
+    }
+    EXPECT_EQ(n, 6u);
+    EXPECT_TRUE(lam_alef);
+    EXPECT_EQ(find("AR8ASMO708PLUS")->ligatures[0], 0); // ASMO 708 has no ligature bytes
+}
+
 TEST(Liaebc, HundredFiftyOneEbcdicTextBytes) {
     const struct {
         unsigned lo, hi;

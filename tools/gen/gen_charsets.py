@@ -1,6 +1,17 @@
 #!/usr/bin/env python3
-"""Writes src/locale/tables/charsets.inc: the 93 charset descriptors of Part 2.1
-and the tables they point to, in one block (see src/locale/tables/charsets.hpp)."""
+"""Writes the charset boot tables of Part 2.1:
+
+  src/locale/tables/charsets.inc         the 93 CharsetDesc records and every table they
+                                         point to, in one block (src/locale/tables/charsets.hpp),
+                                         the ligature tables, and lictbn
+  src/locale/tables/charsets_routes.inc  ligraw (Part 5.1's edges) and liaebc
+  tests/data/charset_published.txt       test data: each published table the charsets follow
+
+Sources: tools/gen/charset_list.py (the Part's records), tools/gen/data/universal.tsv
+(the universal code), tools/gen/charmaps.py (which published table each charset follows,
+and why, one entry per charset), tools/gen/leadbytes.py (the multibyte encodings).
+Deterministic: the output depends only on those and on the machine's published tables.
+"""
 import os
 import sys
 
@@ -157,6 +168,38 @@ UNIVERSAL_RANGES = [
 ]
 
 
+def ligature_table(cs):
+    """(ligature byte, first component, second component) entries of a charset with the
+    ligature flag 0x02 (Part 3.2), from Unicode compatibility composition: a byte whose
+    character composes (NFKC) to two letters is a ligature of the bytes of those letters.
+    A letter's byte is the byte of the letter itself, else of its isolated presentation
+    form, else the lowest byte whose character composes to it. Ordered by ligature byte."""
+    chars = charmaps.unicode_bytes(cs.name)
+
+    def letter_byte(letter):
+        candidates = [b for b, ch in enumerate(chars)
+                      if ch is not None and unicodedata.normalize("NFKC", ch) == letter]
+        for b in candidates:
+            if chars[b] == letter:
+                return b
+        for b in candidates:
+            if "ISOLATED FORM" in unicodedata.name(chars[b], ""):
+                return b
+        return candidates[0] if candidates else None
+
+    entries = []
+    for b, ch in enumerate(chars):
+        if ch is None:
+            continue
+        parts = unicodedata.normalize("NFKC", ch)
+        if len(parts) != 2 or not all(unicodedata.category(x)[0] == "L" for x in parts):
+            continue
+        first, second = letter_byte(parts[0]), letter_byte(parts[1])
+        if first is not None and second is not None:
+            entries.append((b, first, second))
+    return entries
+
+
 def ranges(values):
     out, start, prev = [], None, None
     for v in values:
@@ -203,6 +246,23 @@ def main():
         lead_index[c.name] = (li, si)
     lines.append("constexpr size_t generated_lead_byte_table_count = %d;" % len(lead))
     lines.append("")
+    ligatures = {}
+    for c in charsets:
+        if c.ligature_flags & 0x02:
+            entries = ligature_table(c)
+            ligatures[c.name] = "ligatures_%s" % c.name
+            lines.append("// Ligatures of %s: (ligature byte, first component, second component), ended by"
+                         " a ligature byte of 0." % c.name)
+            if not entries:
+                lines.append("// Its published table (%s) has no ligature characters." % charmaps.source(c.name)[1])
+            lines.append("constexpr uint8_t ligatures_%s[] = {" % c.name)
+            for lig, a, b in entries:
+                lines.append("    0x%02X, 0x%02X, 0x%02X, // U+%04X = U+%04X U+%04X"
+                             % (lig, a, b, ord(charmaps.unicode_bytes(c.name)[lig]),
+                                ord(charmaps.unicode_bytes(c.name)[a]), ord(charmaps.unicode_bytes(c.name)[b])))
+            lines.append("    0x00, 0x00, 0x00,")
+            lines.append("};")
+            lines.append("")
     lines.append("extern const CharsetBlock charset_block;")
     lines.append("const CharsetBlock charset_block = {")
 
@@ -229,9 +289,9 @@ def main():
         lines.append("        // %d %s" % (c.index, c.name))
         lines.append("        {%d, \"%s\", %s, %s, nullptr, %s, %s, nullptr, nullptr, %s, %s, nullptr,"
                      % (c.id, c.name, lb, sl, up, lo, fu, tu))
-        lines.append("         0x%02X, 0x%02X, 0x%02X, 0x%02X, %d, %d, 0x%02X, nullptr, nullptr, %d, 0x%02X},"
+        lines.append("         0x%02X, 0x%02X, 0x%02X, 0x%02X, %d, %d, 0x%02X, nullptr, %s, %d, 0x%02X},"
                      % (c.first_wide, c.last_wide, c.shift_in, c.shift_out, c.base, c.width,
-                        c.flags, c.companion, c.ligature_flags))
+                        c.flags, ligatures.get(c.name, "nullptr"), c.companion, c.ligature_flags))
     lines.append("    },")
 
     # Single-byte table blocks.

@@ -32,7 +32,8 @@ struct CharsetBlock {
 
 extern const CharsetBlock charset_block;
 
-// The offset of a table (or descriptor field) from licbas, as a LangId stores it.
+// The offset of a table or descriptor field from the first descriptor (where licbas
+// points unless a caller has moved it), as a LangId stores its references.
 inline uint32_t offset_from_base(const void *p) noexcept {
     return static_cast<uint32_t>(static_cast<const unsigned char *>(p) -
                                  reinterpret_cast<const unsigned char *>(&charset_block.descs[0]));
