@@ -146,9 +146,9 @@ void init_handle(LangId &handle, uint16_t language, uint16_t territory, uint16_t
     std::memset(&handle, 0, sizeof handle);
     set_language(handle, language);
     const LangDef *lang = language_of(&handle);
-    set_territory(handle, territory == language_default ? lang->default_territory : territory);
-    set_charset(handle, charset == language_default ? lang->default_charset : charset);
-    if (sort != language_default) set_sort(handle, sort);
+    set_territory(handle, territory == use_language_default ? lang->default_territory : territory);
+    set_charset(handle, charset == use_language_default ? lang->default_charset : charset);
+    if (sort != use_language_default) set_sort(handle, sort);
     const uint8_t numeric[2] = {handle.decimal_character, handle.group_separator};
     convert_stored_text(handle.numeric_converted, numeric, 2, handle.numeric_charset, handle);
     convert_stored_text(handle.local_currency_converted, handle.local_currency, 11,

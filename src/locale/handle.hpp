@@ -101,18 +101,18 @@ inline bool is_shift_based(const LangId *h) noexcept {
 }
 
 // Marks "use the language's default" for init_handle.
-constexpr uint16_t language_default = 0xFFFF;
+constexpr uint16_t use_language_default = 0xFFFF;
 
 // Fills a handle from table indexes the way handle creation (Part 2.5) does:
 // clears it, sets the language (which sets the sort), then the territory, then
 // the charset, and then converts the stored numeric characters and currency
-// into the handle's charset. A territory or charset of language_default takes
-// the language's default; a sort other than language_default is set last,
+// into the handle's charset. A territory or charset of use_language_default takes
+// the language's default; a sort other than use_language_default is set last,
 // as a sort override would. Not exported: for tests and internal callers until
 // handle creation from NLS_LANG exists.
 void init_handle(LangId &handle, uint16_t language = default_language,
-                 uint16_t territory = language_default, uint16_t charset = language_default,
-                 uint16_t sort = language_default) noexcept;
+                 uint16_t territory = use_language_default, uint16_t charset = use_language_default,
+                 uint16_t sort = use_language_default) noexcept;
 
 // Converts count bytes of text from charset index `from` into the handle's
 // charset (single-byte charsets through the universal code; otherwise ASCII

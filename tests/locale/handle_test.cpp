@@ -11,7 +11,7 @@
 namespace {
 
 using vel::locale::init_handle;
-using vel::locale::language_default;
+using vel::locale::use_language_default;
 
 uint16_t index_of(const char *name) {
     for (uint16_t i = 0; lictbn[i]; ++i)
@@ -293,7 +293,7 @@ TEST(Handle, GermanCreationOrder) {
 
 TEST(Handle, ReferencesNameTheDescriptorFields) {
     LangId h;
-    init_handle(h, 1, language_default, index_of("JA16EUC"));
+    init_handle(h, 1, use_language_default, index_of("JA16EUC"));
     const CharsetDesc *cs = lictbn[index_of("JA16EUC")];
     EXPECT_EQ(vel::locale::charset_of(&h), cs);
     EXPECT_EQ(vel::locale::lead_bytes_of(&h), cs->lead_bytes);
@@ -305,7 +305,7 @@ TEST(Handle, ReferencesNameTheDescriptorFields) {
     EXPECT_EQ(reinterpret_cast<const char *>(licbas) + h.lead_byte_table_ref,
               reinterpret_cast<const char *>(&cs->lead_bytes));
 
-    init_handle(h, 1, language_default, index_of("AR8ASMO708PLUS"));
+    init_handle(h, 1, use_language_default, index_of("AR8ASMO708PLUS"));
     cs = lictbn[index_of("AR8ASMO708PLUS")];
     EXPECT_EQ(reinterpret_cast<const char *>(licbas) + h.lead_byte_table_ref,
               reinterpret_cast<const char *>(&cs->shaping_classes));

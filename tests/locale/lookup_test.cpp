@@ -213,7 +213,7 @@ TEST(Lihdata, PositionAndErrors) {
 
 TEST(LicHelpers, LicmultLicsingLicdone) {
     LangId h;
-    vel::locale::init_handle(h, 1, vel::locale::language_default, charset_index("ZHT32EUC"));
+    vel::locale::init_handle(h, 1, vel::locale::use_language_default, charset_index("ZHT32EUC"));
     const uint8_t b8e = 0x8E, ascii = 'A';
     EXPECT_EQ(licmult(&b8e, &h), 3u);
     EXPECT_EQ(licsing(&b8e, &h), 0u);
@@ -221,11 +221,11 @@ TEST(LicHelpers, LicmultLicsingLicdone) {
     EXPECT_EQ(licdone(&b8e, &h, 3), 0u);
     EXPECT_EQ(licdone(&b8e, &h, 4), 1u);
 
-    vel::locale::init_handle(h, 1, vel::locale::language_default, charset_index("JA16EUC"));
+    vel::locale::init_handle(h, 1, vel::locale::use_language_default, charset_index("JA16EUC"));
     const uint8_t ba4 = 0xA4;
     EXPECT_EQ(licmult(&ba4, &h), 1u);
 
-    vel::locale::init_handle(h, 1, vel::locale::language_default, charset_index("JA16SJIS"));
+    vel::locale::init_handle(h, 1, vel::locale::use_language_default, charset_index("JA16SJIS"));
     const uint8_t sjis = 0x88;
     EXPECT_EQ(licdone(&sjis, &h, 1), 0u);
     EXPECT_EQ(licdone(&sjis, &h, 2), 1u);
@@ -249,7 +249,8 @@ TEST(SmallQueries, OnHandles) {
     EXPECT_STREQ(lihdtchid(&h)->name, "US7ASCII");
     EXPECT_EQ(lihdtchid(nullptr), nullptr);
 
-    vel::locale::init_handle(h, 13, vel::locale::language_default, charset_index("WE8EBCDIC37"));
+    vel::locale::init_handle(h, 13, vel::locale::use_language_default,
+                             charset_index("WE8EBCDIC37"));
     EXPECT_EQ(lihasc(&h), 0u);
     EXPECT_EQ(lihcsn(&h), 5);
     EXPECT_STREQ(lihdtchid(&h)->name, "EL8ISO8859P7"); // the language's text charset
