@@ -32,9 +32,11 @@ extern "C" VELMNT23_API uint32_t lixliga(const LangId *lang) noexcept {
 }
 
 // The ligature of first then second; 0 when there is none.
-extern "C" VELMNT23_API uint8_t lixclig(uint8_t first, uint8_t second, const LangId *lang) noexcept {
+extern "C" VELMNT23_API uint8_t lixclig(uint8_t first, uint8_t second,
+                                        const LangId *lang) noexcept {
     if (!(charset_desc(lang)->ligature_flags & ligature_flag)) return 0;
-    const uint8_t *e = find_ligature(lang, [&](const uint8_t *x) { return x[1] == first && x[2] == second; });
+    const uint8_t *e =
+        find_ligature(lang, [&](const uint8_t *x) { return x[1] == first && x[2] == second; });
     return e ? e[0] : 0;
 }
 

@@ -19,7 +19,7 @@ inline uint16_t charset_index(const char *name) {
 // A handle for AMERICAN with the named charset.
 inline LangId handle(const char *charset) {
     LangId h;
-    vel::locale::init_handle(h, 1, vel::locale::language_default, charset_index(charset));
+    vel::locale::init_handle(h, 1, vel::locale::use_language_default, charset_index(charset));
     return h;
 }
 
