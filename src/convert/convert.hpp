@@ -98,13 +98,20 @@ struct Reader {
 // unshifted, shift-in before a single byte written shifted.
 struct Writer {
     uint8_t *p;
+    uint8_t *end; // the output cursor's limit
     uint32_t shifted;
     bool stateful;
     uint8_t shift_in, shift_out;
 
+    // The most bytes one character can take: a shift byte and four bytes.
+    static constexpr uint32_t max_char = 5;
+
     explicit Writer(const CharCursor *c) noexcept
-        : p(c->pos), shifted(c->shifted), stateful(c->stateful != 0 && !c->single),
-          shift_in(c->lang->shift_in), shift_out(c->lang->shift_out) {}
+        : p(c->pos), end(c->start + c->limit), shifted(c->shifted),
+          stateful(c->stateful != 0 && !c->single), shift_in(c->lang->shift_in),
+          shift_out(c->lang->shift_out) {}
+
+    uint32_t room() const noexcept { return end > p ? static_cast<uint32_t>(end - p) : 0u; }
 
     inline void byte(uint32_t b) noexcept {
         if (stateful && shifted) {

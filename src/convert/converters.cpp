@@ -130,12 +130,36 @@ inline uint32_t map_characters(CharCursor *out, CharCursor *in, uint32_t n, Prog
     Writer w(out);
     uint32_t code, i = 0;
     for (; i < n; ++i) {
+        const uint8_t *at = r.p;
+        const uint32_t state = r.shifted;
         const uint32_t len = r.next(code);
         if (!len) break;
+        if (w.room() >= Writer::max_char) {
+            if (len == 1)
+                sgl(w, code);
+            else
+                dbl(w, code, len);
+            continue;
+        }
+        // Near the output's limit: write the character aside and keep it
+        // only when it fits.
+        uint8_t aside[Writer::max_char];
+        Writer t = w;
+        t.p = aside;
+        t.end = aside + sizeof aside;
         if (len == 1)
-            sgl(w, code);
+            sgl(t, code);
         else
-            dbl(w, code, len);
+            dbl(t, code, len);
+        const uint32_t m = static_cast<uint32_t>(t.p - aside);
+        if (m > w.room()) {
+            r.p = at;
+            r.shifted = state;
+            break;
+        }
+        std::memcpy(w.p, aside, m);
+        w.p += m;
+        w.shifted = t.shifted;
     }
     return finish(out, in, w, r, pr, i);
 }
@@ -149,6 +173,8 @@ uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
     uint8_t *d = out->pos;
     const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
     if (n > avail) n = avail;
+    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
+        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
     if (pr) {
         pr->end = s + n;
         pr->chars = n;
@@ -165,6 +191,8 @@ uint32_t ra2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
     uint8_t *d = out->pos;
     const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
     if (n > avail) n = avail;
+    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
+        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
     if (pr) {
         pr->end = s + n;
         pr->chars = n;
@@ -273,13 +301,16 @@ uint32_t rd2t(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
     uint8_t *d = out->pos;
     const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
     if (n > avail) n = avail;
-    if (pr) {
-        pr->end = s + n;
-        pr->chars = n;
-    }
-    for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t *d_end = out->start + out->limit;
+    uint32_t i = 0;
+    for (; i < n; ++i) {
+        if (d + (s[i] >= 0x80 ? 2 : 1) > d_end) break;
         *d++ = s[i];
         if (s[i] >= 0x80) *d++ = s[i];
+    }
+    if (pr) {
+        pr->end = s + i;
+        pr->chars = i;
     }
     return static_cast<uint32_t>(d - out->pos);
 }
@@ -319,14 +350,36 @@ uint32_t host_to_host(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr)
     uint32_t i = 0;
     for (; i < n && r.p < r.end; ++i) {
         const uint8_t b = *r.p;
+        const uint8_t *at = r.p;
+        const uint32_t state = r.shifted;
         uint32_t code;
         const uint32_t len = r.next(code);
         if (!len) break;
-        if (r.stateful && (b == r.shift_out || b == r.shift_in)) w.shift(b);
-        if (len == 1)
-            w.byte(code <= 0x40 ? code : table[code]);
-        else
-            w.pair(code);
+        auto emit = [&](Writer &x) {
+            if (r.stateful && (b == r.shift_out || b == r.shift_in)) x.shift(b);
+            if (len == 1)
+                x.byte(code <= 0x40 ? code : table[code]);
+            else
+                x.pair(code);
+        };
+        if (w.room() >= Writer::max_char) {
+            emit(w);
+            continue;
+        }
+        uint8_t aside[Writer::max_char];
+        Writer t = w;
+        t.p = aside;
+        t.end = aside + sizeof aside;
+        emit(t);
+        const uint32_t m = static_cast<uint32_t>(t.p - aside);
+        if (m > w.room()) {
+            r.p = at;
+            r.shifted = state;
+            break;
+        }
+        std::memcpy(w.p, aside, m);
+        w.p += m;
+        w.shifted = t.shifted;
     }
     return finish(out, in, w, r, pr, i);
 }
