@@ -8,5 +8,6 @@
 #include "number.h"
 #include "locale.h"
 #include "chars.h"
+#include "convert.h"
 
 #endif

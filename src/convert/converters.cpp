@@ -1,0 +1,478 @@
+// The converters of the conversion graph's edges and the converter table they
+// are indexed by. The mapping tables are generated (tools/gen/gen_convert.py).
+#include "convert/convert.hpp"
+
+namespace vel::convert {
+namespace {
+
+#include "convert/tables/chinese.inc"
+#include "convert/tables/japanese.inc"
+#include "convert/tables/korean.inc"
+
+static_assert(sizeof sjis_to_host_1 / 2 == 0x859F - 0x8140 + 1, "SJIS range 1");
+static_assert(sizeof sjis_to_host_2 / 2 == 0x9FFF - 0x8890 + 1, "SJIS range 2");
+static_assert(sizeof sjis_to_host_3 / 2 == 0xEAAF - 0xE040 + 1, "SJIS range 3");
+static_assert(sizeof sjis_to_host_4 / 2 == 0xFC46 - 0xF040 + 1, "SJIS range 4");
+static_assert(sizeof host_to_sjis / 2 == 0x6883 - 0x4140 + 1, "host range");
+static_assert(sizeof ksc_to_host_a1 / 2 == 3 * 94 && sizeof ksc_to_host_b0 / 2 == 25 * 94 &&
+                  sizeof ksc_to_host_ca / 2 == 52 * 94,
+              "KS X 1001 row tables");
+static_assert(sizeof host_to_ksc_50 / 2 == 0x67C2 - 0x5041 - (0x67 - 0x50) * 65 + 1, "hanja table");
+static_assert(sizeof hangul_host == sizeof hangul_ksc, "parallel Hangul tables");
+static_assert(sizeof cns2_to_big5 / 2 == 82 * 94 && sizeof cns1_to_big5_c4 / 2 == 58 * 94,
+              "CNS 11643 tables");
+static_assert(sizeof big5_to_cns_a1 / 2 == 3 * 157 && sizeof big5_to_cns_a4 / 2 == 35 * 157 &&
+                  sizeof big5_to_cns_c9 / 4 == 49 * 157,
+              "Big5 tables");
+
+// Finishes a converter: hands the shift states back and counts the output.
+inline uint32_t finish(CharCursor *out, CharCursor *in, const Writer &w, const Reader &r,
+                       Progress *pr, uint32_t chars) noexcept {
+    if (pr) {
+        pr->end = r.p;
+        pr->chars = chars;
+    }
+    in->shifted = r.shifted;
+    out->shifted = w.shifted;
+    return static_cast<uint32_t>(w.p - out->pos);
+}
+
+// A Shift-JIS double-byte code through the four range tables to the host code.
+inline uint32_t sjis_host(uint32_t c) noexcept {
+    if (c >= 0x8140 && c <= 0x859F) return sjis_to_host_1[c - 0x8140];
+    if (c >= 0x8890 && c <= 0x9FFF) return sjis_to_host_2[c - 0x8890];
+    if (c >= 0xE040 && c <= 0xEAAF) return sjis_to_host_3[c - 0xE040];
+    if (c >= 0xF040 && c <= 0xFC46) return sjis_to_host_4[c - 0xF040];
+    return 0x426F;
+}
+
+// A Japanese host double-byte code to Shift-JIS.
+inline uint32_t host_sjis(uint32_t c) noexcept {
+    if (c == 0x4040) return 0x8140;
+    if (c >= 0x4140 && c <= 0x6883) return host_to_sjis[c - 0x4140];
+    return 0x8148;
+}
+
+// A KS X 1001 code to the Korean host code.
+inline uint32_t ksc_host(uint32_t c) noexcept {
+    const uint32_t l = c >> 8, t = c & 0xFF;
+    if (t < 0xA1 || t > 0xFE) return 0x4148;
+    const uint32_t cell = t - 0xA1;
+    if (l >= 0xA1 && l <= 0xA3) return ksc_to_host_a1[(l - 0xA1) * 94 + cell];
+    if (l >= 0xB0 && l <= 0xC8) return ksc_to_host_b0[(l - 0xB0) * 94 + cell];
+    if (l >= 0xCA && l <= 0xFD) return ksc_to_host_ca[(l - 0xCA) * 94 + cell];
+    return 0x4148;
+}
+
+// A Korean host code to KS X 1001.
+inline uint32_t host_ksc(uint32_t c) noexcept {
+    const uint32_t l = c >> 8, t = c & 0xFF;
+    if (c == 0x4040) return 0xA1A1;
+    if (c >= 0x4141 && c <= 0x41F9) return host_to_ksc_41[c - 0x4141];
+    if (c >= 0x4241 && c <= 0x42F9) return host_to_ksc_42[c - 0x4241];
+    if (c >= 0x5041 && c <= 0x67C2) {
+        if (t < 0x41) return 0xA1A9;
+        return host_to_ksc_50[c - 0x5041 - (l - 0x50) * 65];
+    }
+    if (c >= 0x8861 && c <= 0xD3B7) {
+        uint32_t lo = hangul_first, hi = hangul_last + 1;
+        while (lo < hi) {
+            const uint32_t mid = lo + (hi - lo) / 2;
+            if (hangul_host[mid] == c) return hangul_ksc[mid];
+            if (hangul_host[mid] < c)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+    }
+    return 0xA1A9;
+}
+
+// A ZHT32CNS1164386 character to Big5 (0xA148 when it has none).
+inline uint32_t cns_big5(uint32_t c, uint32_t len) noexcept {
+    if (len == 4) {
+        const uint32_t r = (c >> 8) & 0xFF, k = c & 0xFF;
+        if ((c >> 16) != 0x8EA2 || r < 0xA1 || r > 0xF2 || k < 0xA1 || k > 0xFE ||
+            (r == 0xF2 && k >= 0xC5))
+            return 0xA148;
+        return cns2_to_big5[(r - 0xA1) * 94 + k - 0xA1];
+    }
+    if (len != 2) return 0xA148;
+    const uint32_t r = c >> 8, k = c & 0xFF;
+    if (r < 0xA1 || r > 0xFD || k < 0xA1 || k > 0xFE) return 0xA148;
+    if ((r >= 0xA6 && r <= 0xC3) || (r == 0xA5 && k > 0xF0) || (r == 0xA3 && k > 0xCE) ||
+        (r == 0xFD && k > 0xCB))
+        return 0xA148;
+    if (r < 0xA4) return cns1_to_big5_a1[(r - 0xA1) * 94 + k - 0xA1];
+    if (r <= 0xA5) return cns1_to_big5_a4[(r - 0xA4) * 94 + k - 0xA1];
+    return cns1_to_big5_c4[(r - 0xC4) * 94 + k - 0xA1];
+}
+
+// A Big5 character to CNS 11643: a two-byte first-plane code or a four-byte one.
+inline uint32_t big5_cns(uint32_t c) noexcept {
+    const uint32_t l = c >> 8, t = c & 0xFF;
+    if (l < 0xA1 || l > 0xF9 || t < 0x40 || (t > 0x7E && t < 0xA1) || t > 0xFE) return 0xA1A9;
+    if (l == 0xC7 || l == 0xC8 || (l == 0xA3 && t > 0xBF) || (l == 0xC6 && t >= 0xA1) ||
+        (l == 0xF9 && t > 0xD5))
+        return 0xA1A9;
+    const uint32_t column = (t <= 0x7E ? t : t - 34) - 0x40;
+    if (l < 0xA4) return big5_to_cns_a1[(l - 0xA1) * 157 + column];
+    if (l <= 0xC6) return big5_to_cns_a4[(l - 0xA4) * 157 + column];
+    return big5_to_cns_c9[(l - 0xC9) * 157 + column];
+}
+
+// The converters of the host family share their shape: a double-byte
+// character through one mapping, a single byte through another.
+template <typename Double, typename Single>
+inline uint32_t map_characters(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr,
+                               Double dbl, Single sgl) noexcept {
+    Reader r(in);
+    Writer w(out);
+    uint32_t code, i = 0;
+    for (; i < n; ++i) {
+        const uint8_t *at = r.p;
+        const uint32_t state = r.shifted;
+        const uint32_t len = r.next(code);
+        if (!len) break;
+        if (w.room() >= Writer::max_char) {
+            if (len == 1)
+                sgl(w, code);
+            else
+                dbl(w, code, len);
+            continue;
+        }
+        // Near the output's limit: write the character aside and keep it
+        // only when it fits.
+        uint8_t aside[Writer::max_char];
+        Writer t = w;
+        t.p = aside;
+        t.end = aside + sizeof aside;
+        if (len == 1)
+            sgl(t, code);
+        else
+            dbl(t, code, len);
+        const uint32_t m = static_cast<uint32_t>(t.p - aside);
+        if (m > w.room()) {
+            r.p = at;
+            r.shifted = state;
+            break;
+        }
+        std::memcpy(w.p, aside, m);
+        w.p += m;
+        w.shifted = t.shifted;
+    }
+    return finish(out, in, w, r, pr, i);
+}
+
+} // namespace
+
+uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    const uint16_t *to = locale::to_universal_of(in->lang);
+    const uint8_t *from = locale::from_universal_of(out->lang);
+    const uint8_t *s = in->pos;
+    uint8_t *d = out->pos;
+    const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
+    if (n > avail) n = avail;
+    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
+        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
+    if (pr) {
+        pr->end = s + n;
+        pr->chars = n;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint16_t u = to[s[i]];
+        d[i] = from[u < 1000 ? u : LIC_NO_CHARACTER];
+    }
+    return n;
+}
+
+uint32_t ra2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    const uint8_t *s = in->pos;
+    uint8_t *d = out->pos;
+    const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
+    if (n > avail) n = avail;
+    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
+        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
+    if (pr) {
+        pr->end = s + n;
+        pr->chars = n;
+    }
+    for (uint32_t i = 0; i < n; ++i) d[i] = s[i] < 0x80 ? s[i] : '?';
+    return n;
+}
+
+uint32_t rj2a(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr, [](Writer &w, uint32_t, uint32_t) { w.byte('?'); },
+        [](Writer &w, uint32_t b) { w.byte(b); });
+}
+
+uint32_t rj2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr,
+        [](Writer &w, uint32_t c, uint32_t) {
+            const uint32_t l = c >> 8, t = c & 0xFF;
+            if (l == 0x8E) {
+                w.byte(t);
+                return;
+            }
+            uint32_t t2 = (t & 0x7F) + ((l & 1) ? 31 : 125);
+            if (t2 >= 127) ++t2;
+            uint32_t l2 = ((l & 0x7F) - 0x21) / 2 + 129;
+            if (l2 > 159) l2 += 64;
+            w.pair(((l2 & 0xFF) << 8) | (t2 & 0xFF));
+        },
+        [](Writer &w, uint32_t b) { w.byte(b); });
+}
+
+uint32_t rs2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr,
+        [](Writer &w, uint32_t c, uint32_t) {
+            if (c >= 0xEAA3) {
+                w.pair(0xA1A9);
+                return;
+            }
+            const uint32_t l = c >> 8;
+            uint32_t t = c & 0xFF;
+            const uint32_t k = l < 0xA0 ? l - 0x71 : l - 0xB1;
+            if (t > 0x7F) --t;
+            if (t > 157)
+                w.pair((((2 * k + 2) | 0x80) & 0xFF) << 8 | (((t - 125) | 0x80) & 0xFF));
+            else
+                w.pair((((2 * k + 1) | 0x80) & 0xFF) << 8 | (((t - 31) | 0x80) & 0xFF));
+        },
+        [](Writer &w, uint32_t b) {
+            if (b >= 0xA0 && b <= 0xDF) {
+                w.pair(0x8E00 | b);
+                return;
+            }
+            w.byte(b);
+        });
+}
+
+uint32_t rs2i(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(sjis_host(c)); },
+        [](Writer &w, uint32_t b) {
+            if (b < 0x80)
+                w.byte(ascii_to_ebcdic_ja[b]);
+            else if (b >= 0xA1 && b <= 0xDF)
+                w.byte(katakana_to_ebcdic_ja[b]);
+            else
+                w.byte(0x6F);
+        });
+}
+
+uint32_t rs2t(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(sjis_host(c)); },
+        [](Writer &w, uint32_t b) { w.byte(b < 0x80 ? b : '?'); });
+}
+
+// The outputs of the converters from a host charset are not stateful: their
+// writers never see a stateful cursor there.
+uint32_t ri2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_sjis(c)); },
+        [](Writer &w, uint32_t b) { w.byte(ebcdic_to_sjis[b]); });
+}
+
+uint32_t rt2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_sjis(c)); },
+        [](Writer &w, uint32_t b) { w.byte(b); });
+}
+
+uint32_t rk2i(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(ksc_host(c)); },
+        [](Writer &w, uint32_t b) { w.byte(ascii_to_ebcdic_ko[b]); });
+}
+
+uint32_t ri2k(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_ksc(c)); },
+        [](Writer &w, uint32_t b) { w.byte(ebcdic_to_ascii_ko[b]); });
+}
+
+uint32_t rd2t(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    const uint8_t *s = in->pos;
+    uint8_t *d = out->pos;
+    const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
+    if (n > avail) n = avail;
+    const uint8_t *d_end = out->start + out->limit;
+    uint32_t i = 0;
+    for (; i < n; ++i) {
+        if (d + (s[i] >= 0x80 ? 2 : 1) > d_end) break;
+        *d++ = s[i];
+        if (s[i] >= 0x80) *d++ = s[i];
+    }
+    if (pr) {
+        pr->end = s + i;
+        pr->chars = i;
+    }
+    return static_cast<uint32_t>(d - out->pos);
+}
+
+uint32_t rt2d(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t len) { w.byte(c >> (8 * (len - 1))); },
+        [](Writer &w, uint32_t b) { w.byte(b); });
+}
+
+uint32_t rv2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr,
+        [](Writer &w, uint32_t c, uint32_t len) {
+            if (len == 2)
+                w.pair(c);
+            else
+                for (uint32_t i = len; i-- > 0;) w.byte(c >> (8 * i));
+        },
+        [](Writer &w, uint32_t b) { w.byte(b); });
+}
+
+uint32_t rj2v(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr,
+        [](Writer &w, uint32_t c, uint32_t) { w.pair((c >> 8) == 0x8E ? 0xA1A9 : c); },
+        [](Writer &w, uint32_t b) { w.byte(b); });
+}
+
+// Between the two Japanese host charsets: shift bytes pass through as they
+// stand, double-byte characters are copied, single bytes above 0x40 translated.
+template <const uint8_t *Table>
+uint32_t host_to_host(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    Reader r(in);
+    Writer w(out);
+    const uint8_t *table = Table;
+    uint32_t i = 0;
+    for (; i < n && r.p < r.end; ++i) {
+        const uint8_t b = *r.p;
+        const uint8_t *at = r.p;
+        const uint32_t state = r.shifted;
+        uint32_t code;
+        const uint32_t len = r.next(code);
+        if (!len) break;
+        auto emit = [&](Writer &x) {
+            if (r.stateful && (b == r.shift_out || b == r.shift_in)) x.shift(b);
+            if (len == 1)
+                x.byte(code <= 0x40 ? code : table[code]);
+            else
+                x.pair(code);
+        };
+        if (w.room() >= Writer::max_char) {
+            emit(w);
+            continue;
+        }
+        uint8_t aside[Writer::max_char];
+        Writer t = w;
+        t.p = aside;
+        t.end = aside + sizeof aside;
+        emit(t);
+        const uint32_t m = static_cast<uint32_t>(t.p - aside);
+        if (m > w.room()) {
+            r.p = at;
+            r.shifted = state;
+            break;
+        }
+        std::memcpy(w.p, aside, m);
+        w.p += m;
+        w.shifted = t.shifted;
+    }
+    return finish(out, in, w, r, pr, i);
+}
+
+uint32_t r325(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return host_to_host<ebcdic_latin_to_katakana>(out, in, n, pr);
+}
+
+uint32_t r523(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return host_to_host<ebcdic_katakana_to_latin>(out, in, n, pr);
+}
+
+uint32_t rc2b(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t len) { w.pair(cns_big5(c, len)); },
+        [](Writer &w, uint32_t b) { w.byte(b); });
+}
+
+uint32_t rb2c(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return map_characters(
+        out, in, n, pr,
+        [](Writer &w, uint32_t c, uint32_t) {
+            const uint32_t v = big5_cns(c);
+            if (v > 0xFFFF)
+                w.quad(v);
+            else
+                w.pair(v);
+        },
+        [](Writer &w, uint32_t b) { w.byte(b); });
+}
+
+} // namespace vel::convert
+
+using namespace vel::convert;
+
+#define VEL_CONVERTER(name, worker, what)                                                          \
+    /* what */                                                                                     \
+    extern "C" uint32_t name(CharCursor *out, CharCursor *in, uint32_t n, NlsStatus *) noexcept {  \
+        if (!out || !in || !out->lang || !in->lang) return 0;                                      \
+        return worker(out, in, n, nullptr);                                                        \
+    }
+
+// Any single-byte charset to any other through the universal code.
+VEL_CONVERTER(ligrs2s, rs2s, single byte to single byte)
+// US7ASCII to an ASCII-based multibyte charset.
+VEL_CONVERTER(ligra2j, ra2j, ASCII to multibyte)
+// An ASCII-based multibyte charset to US7ASCII.
+VEL_CONVERTER(ligrj2a, rj2a, multibyte to ASCII)
+// JA16EUC to JA16SJIS.
+VEL_CONVERTER(ligrj2s, rj2s, EUC to Shift - JIS)
+// JA16SJIS to JA16EUC.
+VEL_CONVERTER(ligrs2j, rs2j, Shift - JIS to EUC)
+// JA16SJIS to JA16DBCS.
+VEL_CONVERTER(ligrs2i, rs2i, Shift - JIS to host)
+// JA16DBCS to JA16SJIS.
+VEL_CONVERTER(ligri2s, ri2s, host to Shift - JIS)
+// KO16KSC5601 to KO16DBCS.
+VEL_CONVERTER(ligrk2i, rk2i, KS X 1001 to Korean host)
+// KO16DBCS to KO16KSC5601.
+VEL_CONVERTER(ligri2k, ri2k, Korean host to KS X 1001)
+// JA16SJIS to JA16TSTSET.
+VEL_CONVERTER(ligrs2t, rs2t, Shift - JIS to the test set)
+// JA16TSTSET to JA16SJIS.
+VEL_CONVERTER(ligrt2s, rt2s, test set to Shift - JIS)
+// WE8DEC to JA16TSTSET2.
+VEL_CONVERTER(ligrd2t, rd2t, DEC to the second test set)
+// JA16TSTSET2 to WE8DEC.
+VEL_CONVERTER(ligrt2d, rt2d, second test set to DEC)
+// JA16VMS to JA16EUC.
+VEL_CONVERTER(ligrv2j, rv2j, VMS to EUC)
+// JA16EUC to JA16VMS.
+VEL_CONVERTER(ligrj2v, rj2v, EUC to VMS)
+// JA16DBCS to JA16EBCDIC930.
+VEL_CONVERTER(ligr325, r325, host Latin to host katakana)
+// JA16EBCDIC930 to JA16DBCS.
+VEL_CONVERTER(ligr523, r523, host katakana to host Latin)
+// ZHT32CNS1164386 to ZHT16BIG5.
+VEL_CONVERTER(ligrc2b, rc2b, CNS 11643 to Big5)
+// ZHT16BIG5 to ZHT32CNS1164386.
+VEL_CONVERTER(ligrb2c, rb2c, Big5 to CNS 11643)
+
+namespace vel::convert {
+
+const ConverterWorker worker_table[converter_count] = {
+    rs2s, ra2j, ra2j, ra2j, ra2j, ra2j, ra2j, rj2a, rj2a, rj2s, rj2a, rs2j, rs2i, ri2s, rj2a, rk2i,
+    ri2k, rj2a, rj2a, rs2t, rt2s, rd2t, rt2d, rj2a, ra2j, rv2j, rj2v, r325, r523, rc2b, rb2c,
+};
+
+const LigConverter converter_table[converter_count] = {
+    ligrs2s, ligra2j, ligra2j, ligra2j, ligra2j, ligra2j, ligra2j, ligrj2a,
+    ligrj2a, ligrj2s, ligrj2a, ligrs2j, ligrs2i, ligri2s, ligrj2a, ligrk2i,
+    ligri2k, ligrj2a, ligrj2a, ligrs2t, ligrt2s, ligrd2t, ligrt2d, ligrj2a,
+    ligra2j, ligrv2j, ligrj2v, ligr325, ligr523, ligrc2b, ligrb2c,
+};
+
+} // namespace vel::convert
