@@ -55,7 +55,8 @@ def _sjis_part():
 
 def _ebcdic_mixed_part(table):
     # The single-byte half of a mixed EBCDIC code page as the C library's converter
-    # decodes it: IBM930 (EBCDIC katakana, code page 290), IBM933 (Korean EBCDIC, 833).
+    # decodes it: IBM939 (EBCDIC Latin, code page 1027), IBM930 (EBCDIC katakana, code
+    # page 290), IBM933 (Korean EBCDIC, 833).
     import subprocess
     part = []
     for b in range(256):
@@ -93,7 +94,10 @@ def _trail(ranges):
 #   JA16TSTSET2: ASCII single bytes; a two-byte character is one WE8DEC graphic byte of
 #     the upper half (0xA1-0xFE) repeated.
 #   Shift-based EBCDIC (JA16DBCS, JA16EBCDIC930, KO16DBCS): single bytes outside a
-#     double-byte section; inside it every character is two bytes, the leads 0x40-0xFE.
+#     double-byte section are EBCDIC Latin in JA16DBCS (IBM939's single-byte half, small
+#     a at 0x81), EBCDIC katakana in JA16EBCDIC930 (IBM930's) and Korean EBCDIC in
+#     KO16DBCS (IBM933's); inside a double-byte section every character is two bytes,
+#     the leads 0x40-0xFE.
 #   JA16TSTSET (ASCII with shift-out/shift-in JIS X 0208 sections): leads 0x21-0x7E
 #     inside a section.
 def _structures():
@@ -103,7 +107,7 @@ def _structures():
         "JA16VMS": (_ascii_part(), euc_high, None),
         "JA16EUC": (_ascii_part(), euc_high, None),
         "JA16SJIS": (_sjis_part(), [(0x81, 0x9F, 1), (0xE0, 0xFF, 1)], None),
-        "JA16DBCS": (_ebcdic_mixed_part("IBM930"), [], [(0x40, 0xFE, 1)]),
+        "JA16DBCS": (_ebcdic_mixed_part("IBM939"), [], [(0x40, 0xFE, 1)]),
         "JA16EBCDIC930": (_ebcdic_mixed_part("IBM930"), [], [(0x40, 0xFE, 1)]),
         "KO16KSC5601": (_ascii_part(), euc_high, None),
         "KO16DBCS": (_ebcdic_mixed_part("IBM933"), [], [(0x40, 0xFE, 1)]),
