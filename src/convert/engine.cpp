@@ -289,7 +289,7 @@ struct Output {
             return true;
         }
         if (length <= room - written) {
-            std::memcpy(dst + written, text, length);
+            if (length) std::memcpy(dst + written, text, length);
             written += length;
             return true;
         }

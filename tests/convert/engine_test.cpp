@@ -61,6 +61,11 @@ TEST(Ligcnv, RoomRules) {
     uint8_t out[4];
     EXPECT_EQ(ligcnv(out, cs("JA16EUC"), 0, "", cs("JA16SJIS"), 0, &st), 0u);
     EXPECT_EQ(st.status_code, 0u);
+    // No text at all: nothing is read from the missing source.
+    for (const char *from : {"JA16SJIS", "US7ASCII", "JA16DBCS"}) {
+        EXPECT_EQ(ligcnv(out, cs(from), 4, nullptr, cs(from), 0, &st), 0u) << from;
+        EXPECT_EQ(st.status_code, 0u);
+    }
     EXPECT_EQ(ligcnv(out, cs("JA16EUC"), 0, "A", cs("JA16SJIS"), 1, &st), 0u);
     EXPECT_EQ(st.status_code, 6u);
     // The last double-byte character does not fit: stop before it.
