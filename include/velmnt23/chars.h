@@ -1,5 +1,5 @@
-/* Character semantics: the character cursor (Part 3.1), classification and case
-   mapping (Part 3.2), character compare and copy (Part 3.3). */
+/* Character semantics: the character cursor, classification and case
+   mapping, character compare and copy. */
 #ifndef VELMNT23_CHARS_H
 #define VELMNT23_CHARS_H
 
@@ -11,7 +11,7 @@
 
 VELMNT23_BEGIN_DECLS
 
-/* ---- The character cursor (Part 3.1) ----------------------------------- */
+/* ---- The character cursor ----------------------------------- */
 
 /* The limit of a cursor over a zero-terminated text whose length is not given;
    the caller stops at the zero byte. */
@@ -23,14 +23,14 @@ VELMNT23_BEGIN_DECLS
  * pos, lang and start are addresses (32-bit words on the original platform).
  */
 typedef struct CharCursor {
-    uint32_t single;      /* 1: the charset is single-byte */
-    uint32_t stateful;    /* nonzero: the charset is shift-based */
-    uint8_t *pos;         /* first byte of the current character */
-    const LangId *lang;   /* not owned */
-    uint8_t *start;       /* the buffer's first byte */
-    uint32_t shifted;     /* 1: inside a double-byte section */
-    uint32_t limit;       /* the buffer's length in bytes */
-    uint32_t writing;     /* 1: opened for output, or turned by limr2w */
+    uint32_t single;    /* 1: the charset is single-byte */
+    uint32_t stateful;  /* nonzero: the charset is shift-based */
+    uint8_t *pos;       /* first byte of the current character */
+    const LangId *lang; /* not owned */
+    uint8_t *start;     /* the buffer's first byte */
+    uint32_t shifted;   /* 1: inside a double-byte section */
+    uint32_t limit;     /* the buffer's length in bytes */
+    uint32_t writing;   /* 1: opened for output, or turned by limr2w */
 } CharCursor;
 
 /* The per-byte class table of the cursor's (multibyte) charset. */
@@ -69,13 +69,14 @@ static inline void limadv(CharCursor *c) {
 /* Opens cursor over length bytes at buffer; the result is the number of
    leading shift bytes absorbed (0 or 1). The cursor writes into buffer only
    when it is used for output. */
-VELMNT23_API uint32_t limopen(const void *buffer, uint32_t length, CharCursor *cursor, const LangId *lang,
-                              uint32_t for_output) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limopen(const void *buffer, uint32_t length, CharCursor *cursor,
+                              const LangId *lang, uint32_t for_output) VELMNT23_NOEXCEPT;
 /* limopen for input. */
 VELMNT23_API uint32_t limcpen(const void *buffer, uint32_t length, CharCursor *cursor,
                               const LangId *lang) VELMNT23_NOEXCEPT;
 /* Re-aims an open cursor: new start and limit, pos at start + offset. */
-VELMNT23_API void limral(CharCursor *cursor, const void *start, uint32_t limit, uint32_t offset) VELMNT23_NOEXCEPT;
+VELMNT23_API void limral(CharCursor *cursor, const void *start, uint32_t limit,
+                         uint32_t offset) VELMNT23_NOEXCEPT;
 /* Turns a cursor at the end of its text to output; -1 when it backed over a
    trailing shift byte, else 0. */
 VELMNT23_API int32_t limr2w(CharCursor *cursor, NlsStatus *status) VELMNT23_NOEXCEPT;
@@ -98,7 +99,7 @@ VELMNT23_API uint32_t limctex(const CharCursor *cursor, uint8_t byte) VELMNT23_N
 /* Nonzero when code is byte or its full-width form. */
 VELMNT23_API uint32_t liwctex(uint32_t code, uint8_t byte, const LangId *lang) VELMNT23_NOEXCEPT;
 
-/* ---- Classification and case mapping (Part 3.2) ------------------------- */
+/* ---- Classification and case mapping ------------------------- */
 
 /* Per-byte class word bits of a multibyte charset (bits 0-1: trailing bytes). */
 #define LIM_SB_UPPER 0x0004u
@@ -187,27 +188,36 @@ VELMNT23_API uint8_t lixscm(uint8_t ligature, const LangId *lang) VELMNT23_NOEXC
 VELMNT23_API const CharsetDesc *lixgsc(const LangId *lang) VELMNT23_NOEXCEPT;
 
 /* 1 when the zero-terminated text is a valid identifier, else 0. */
-VELMNT23_API uint32_t liovid(const char *text, const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t liovid(const char *text, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
 
-/* ---- Character compare and copy (Part 3.3) ------------------------------ */
+/* ---- Character compare and copy ------------------------------ */
 
 /* The longer character is greater; else the first differing bytes' difference. */
 VELMNT23_API int32_t limcmp(const CharCursor *cursor1, const CharCursor *cursor2) VELMNT23_NOEXCEPT;
 /* As limcmp, comparing the lower-case forms. */
 VELMNT23_API int32_t limcml(const CharCursor *cursor1, const CharCursor *cursor2) VELMNT23_NOEXCEPT;
 /* 1 when both characters have the same length and bytes. */
-VELMNT23_API uint32_t limbeqx(const CharCursor *cursor1, const CharCursor *cursor2) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limbeqx(const CharCursor *cursor1,
+                              const CharCursor *cursor2) VELMNT23_NOEXCEPT;
 /* 1 when the character n characters on is the single byte byte. */
-VELMNT23_API uint32_t limnceq(const CharCursor *cursor, uint32_t n, uint8_t byte, NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limnceq(const CharCursor *cursor, uint32_t n, uint8_t byte,
+                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
 /* Sizing and copying one character from source to the output cursor dest; the
    result is the bytes written, the status count the source bytes consumed. */
-VELMNT23_API uint32_t limcpbx(const CharCursor *dest, const CharCursor *source, NlsStatus *status) VELMNT23_NOEXCEPT;
-VELMNT23_API uint32_t limcpnx(CharCursor *dest, const CharCursor *source, NlsStatus *status) VELMNT23_NOEXCEPT;
-VELMNT23_API uint32_t limcpcx(CharCursor *dest, CharCursor *source, NlsStatus *status) VELMNT23_NOEXCEPT;
-VELMNT23_API uint32_t limccp(CharCursor *dest, CharCursor *source, NlsStatus *status) VELMNT23_NOEXCEPT;
-VELMNT23_API uint32_t limcpl(CharCursor *dest, CharCursor *source, NlsStatus *status) VELMNT23_NOEXCEPT;
-VELMNT23_API uint32_t limcpu(CharCursor *dest, CharCursor *source, NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limcpbx(const CharCursor *dest, const CharCursor *source,
+                              NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limcpnx(CharCursor *dest, const CharCursor *source,
+                              NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limcpcx(CharCursor *dest, CharCursor *source,
+                              NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limccp(CharCursor *dest, CharCursor *source,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limcpl(CharCursor *dest, CharCursor *source,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limcpu(CharCursor *dest, CharCursor *source,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t limcps(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t limcpm(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
@@ -219,16 +229,17 @@ typedef uint32_t (*LimByteReader)(void *handle);
 typedef uint32_t (*LimByteWriter)(void *handle, const uint8_t *data, uint32_t count);
 
 /* Reads one character into dest and returns its wide code. */
-VELMNT23_API uint32_t limnsg(LimByteReader reader, void *handle, CharCursor *dest, uint32_t room, NlsStatus *status,
-                             uint32_t *at_end) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limnsg(LimByteReader reader, void *handle, CharCursor *dest, uint32_t room,
+                             NlsStatus *status, uint32_t *at_end) VELMNT23_NOEXCEPT;
 /* Reads one character and returns its wide code. */
-VELMNT23_API uint32_t liwwsg(LimByteReader reader, void *handle, const LangId *lang, NlsStatus *status,
-                             uint32_t *at_end) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t liwwsg(LimByteReader reader, void *handle, const LangId *lang,
+                             NlsStatus *status, uint32_t *at_end) VELMNT23_NOEXCEPT;
 /* Writes the character of wide code code; returns the writer's result. */
 VELMNT23_API uint32_t limnsp(uint32_t code, LimByteWriter writer, void *handle, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Ends a written stream with a shift-in when one is due; the writer's result or 0. */
-VELMNT23_API uint32_t limnspt(LimByteWriter writer, void *handle, const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t limnspt(LimByteWriter writer, void *handle, const LangId *lang,
+                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
 VELMNT23_END_DECLS
 

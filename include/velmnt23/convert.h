@@ -151,7 +151,11 @@ VELMNT23_API uint32_t ligstr(LigWriter writer, uint16_t dst_id, LigReader reader
 /* Resumable conversion: as far as the callbacks allow, keeping a partial
    character, untaken output and the shift states in status->stream. mode 2:
    whole characters only and close a shifted output each call; 1: close when
-   the input is used up; else never. Returns the bytes written in this call. */
+   the input is used up; else never. Returns the bytes written in this call.
+   Pending output is the nonzero bytes of stream.pending_output, preceded by a
+   zero byte when stream.flags has 2 and followed by one when it has 4. Status
+   6, 8, 7 or 15 (a callback returned -1: nothing is lost, the next call with
+   the same record resumes). */
 VELMNT23_API uint32_t ligstm(LigWriter writer, uint16_t dst_id, LigReader reader, uint16_t src_id,
                              NlsStatus *status, void *user, uint32_t mode) VELMNT23_NOEXCEPT;
 

@@ -138,7 +138,7 @@ typedef struct SortContraction {
 
 /*
  * A 16-byte rule of a sort's casing lists (rule table 3: upper-casing, rule
- * table 4: lower-casing) and of its base rules (Parts 4.1, 4.2).
+ * table 4: lower-casing) and of its base rules.
  */
 typedef struct SortRule {
     uint32_t kind;      /* 0 ends the list, 1 a single-character rule, else a pair rule */
@@ -171,7 +171,7 @@ typedef struct SortDef {
     const uint16_t *case_table;   /* 1000 values, extended sorts only: the lower-case form */
     uint16_t case_levels;
     uint16_t flags;
-    /* Deliberate extra, after the fields of Part 2.1: the base rules of Part 4.2,
+    /* Deliberate extra, after the fields: the base rules,
        ended by kind 0; present where flags has LIS_HAS_CASE_TABLE, else null. */
     const SortRule *base_rules;
 } SortDef;
@@ -220,7 +220,7 @@ VELMNT23_API extern const SortDef *const listab[];     /* 38 sorts, then null */
 VELMNT23_API extern const NlsRouteEdge *const ligraw;  /* conversion edges, source 0 ends */
 VELMNT23_API extern const uint32_t *const liaebc;      /* 256 flags: byte is EBCDIC text */
 
-/* ---- Handle flags (Part 2.2) --------------------------------------------- */
+/* ---- Handle flags --------------------------------------------- */
 
 #define LIH_LANGUAGE_FLAG_8 0x1u
 #define LIH_LANGUAGE_FLAG_1 0x2u
@@ -242,7 +242,7 @@ VELMNT23_API extern const uint32_t *const liaebc;      /* 256 flags: byte is EBC
 #define LIH_DATE_AMERICAN 0x20000u
 #define LIH_SHIFT_BASED 0x40000u
 
-/* Part codes of lipname and table codes of lihdata (the item codes of Part 2.3). */
+/* Part codes of lipname and table codes of lihdata (the item codes). */
 #define LIH_PART_LANGUAGE 66u
 #define LIH_PART_TERRITORY 63u
 #define LIH_PART_CHARSET 64u
@@ -251,7 +251,7 @@ VELMNT23_API extern const uint32_t *const liaebc;      /* 256 flags: byte is EBC
 #define LIH_DATA_CHARSETS 64u
 #define LIH_DATA_SORTS 65u
 
-/* ---- Multibyte helpers (Part 2.1) ----------------------------------------- */
+/* ---- Multibyte helpers ----------------------------------------- */
 
 /* Bytes that follow the byte at p when it starts a character; 0 single-byte. */
 VELMNT23_API uint32_t licmult(const uint8_t *p, const LangId *handle) VELMNT23_NOEXCEPT;
@@ -260,7 +260,7 @@ VELMNT23_API uint32_t licsing(const uint8_t *p, const LangId *handle) VELMNT23_N
 /* 1 when count bytes at p hold a whole character, else 0. */
 VELMNT23_API uint32_t licdone(const uint8_t *p, const LangId *handle, uint32_t count) VELMNT23_NOEXCEPT;
 
-/* ---- Lookups (Part 2.2): status receives 0 found, 1 default ---------------- */
+/* ---- Lookups: status receives 0 found, 1 default ---------------- */
 
 VELMNT23_API uint16_t liplget(const char *name, uint32_t length, uint32_t *status) VELMNT23_NOEXCEPT;
 VELMNT23_API uint16_t liptget(const char *name, uint32_t length, uint16_t language,
@@ -275,14 +275,14 @@ VELMNT23_API uint16_t lipuget(uint16_t id, uint32_t *status) VELMNT23_NOEXCEPT;
 VELMNT23_API const char *lipname(const char *text, uint32_t length, uint32_t part,
                                  uint32_t *part_length) VELMNT23_NOEXCEPT;
 
-/* ---- Applying an index to a handle (Part 2.2) ------------------------------ */
+/* ---- Applying an index to a handle ------------------------------ */
 
 VELMNT23_API void liplset(uint16_t language, LangId *handle) VELMNT23_NOEXCEPT;
 VELMNT23_API void liptset(uint16_t territory, LangId *handle) VELMNT23_NOEXCEPT;
 VELMNT23_API void lipcset(uint16_t charset, LangId *handle) VELMNT23_NOEXCEPT;
 VELMNT23_API void lipsset(uint16_t sort, LangId *handle) VELMNT23_NOEXCEPT;
 
-/* ---- Small queries (Part 2.2) ---------------------------------------------- */
+/* ---- Small queries ---------------------------------------------- */
 
 VELMNT23_API uint32_t lihasc(const LangId *handle) VELMNT23_NOEXCEPT;
 VELMNT23_API uint16_t lihcsn(const LangId *handle) VELMNT23_NOEXCEPT;
@@ -293,7 +293,7 @@ VELMNT23_API const CharsetDesc *lihdtchid(const LangId *handle) VELMNT23_NOEXCEP
 /* "language_territory.charset" into out (capacity out_length); null when 0. */
 VELMNT23_API char *lihidtolang(const LangId *handle, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
 
-/* ---- Table enumeration (Part 2.3) ------------------------------------------ */
+/* ---- Table enumeration ------------------------------------------ */
 
 /* The name at *position of table code (52, 63, 64, 65), advancing it; null at
    the end. Another code: *error 13, *position advanced, null. */

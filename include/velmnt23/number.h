@@ -13,7 +13,7 @@ VELMNT23_BEGIN_DECLS
 struct LangId;
 
 /*
- * A DecNum is 1 to 21 bytes (Part 7.1): an exponent byte, up to 20 base-100
+ * A DecNum is 1 to 21 bytes: an exponent byte, up to 20 base-100
  * digit bytes and, for a negative number of fewer than 20 digits, the
  * terminator 0x66. Zero is 0x80, positive infinity 0xFF 0x65, negative
  * infinity 0x00. Unsigned byte order is numeric order.
@@ -35,7 +35,7 @@ struct LangId;
 #define LNM_ZERO_BYTE 0x80
 #define LNM_TERMINATOR 0x66
 
-/* ---- Part 7.1: representation and arithmetic --------------------------- */
+/* ---- Representation and arithmetic --------------------------- */
 
 /* out = a + b when op is 0, a - b for any other op (4 by convention). */
 VELMNT23_API void lnmqaos(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
@@ -95,7 +95,7 @@ VELMNT23_API uint32_t lnmqnrm(uint8_t *raw, uint32_t length) VELMNT23_NOEXCEPT;
 VELMNT23_API void lnmqprs(uint8_t *raw, uint8_t *out, uint32_t *outlen,
                           int32_t negative) VELMNT23_NOEXCEPT;
 
-/* ---- Part 7.2: machine values ------------------------------------------ */
+/* ---- Machine values ------------------------------------------ */
 
 /* lnmsni flag: wrap around instead of saturating on overflow. */
 #define LNM_WRAP 0x8000u
@@ -114,7 +114,7 @@ VELMNT23_API void lnmnur(const uint8_t *num, int32_t len, void *value,
 VELMNT23_API void lnmren(const void *value, uint32_t size, uint8_t *out,
                          uint32_t *outlen) VELMNT23_NOEXCEPT;
 
-/* ---- Part 7.3: number literals and display (the model-free part) -------- */
+/* ---- Number literals and display (the model-free part) -------- */
 
 /*
  * Reads a number literal. text_length 0: the text is length-prefixed. out may
@@ -135,7 +135,7 @@ VELMNT23_API uint32_t lnmscn(const char *text, uint32_t text_length,
 VELMNT23_API void lnmnuc(const uint8_t *num, int32_t len, char *out, int32_t width,
                          const struct LangId *lang) VELMNT23_NOEXCEPT;
 
-/* ---- Part 7.4: rounding and mathematical functions ---------------------- */
+/* ---- Rounding and mathematical functions ---------------------- */
 
 /* Length-prefixed constants: pi, e and ln 10 to 20 base-100 digits. */
 VELMNT23_API extern const uint8_t lnmpi[22];

@@ -1,4 +1,4 @@
-// Classification of multibyte text (Part 3.2): the cursor family lim*x and the
+// Classification of multibyte text: the cursor family lim*x and the
 // wide-code family liw*x, display width and the class word of a character.
 #include "chars/charset_data.hpp"
 
@@ -10,11 +10,13 @@ struct Masks {
     uint32_t single, multi;
 };
 
-constexpr Masks alnum{0x0090, 0x0060}, alpha{0x0080, 0x0020}, blank{0x0200, 0x0800}, control{0x0800, 0},
-    digit{0x0010, 0x0040}, graph{0x00D0, 0x00E0}, lower{0x0008, 0x0008}, print{0x04D0, 0x04E0},
-    punct{0x0040, 0x0080}, space{0x0020, 0x0200}, upper{0x0004, 0x0004}, xdigit{0x0100, 0x0100};
+constexpr Masks alnum{0x0090, 0x0060}, alpha{0x0080, 0x0020}, blank{0x0200, 0x0800},
+    control{0x0800, 0}, digit{0x0010, 0x0040}, graph{0x00D0, 0x00E0}, lower{0x0008, 0x0008},
+    print{0x04D0, 0x04E0}, punct{0x0040, 0x0080}, space{0x0020, 0x0200}, upper{0x0004, 0x0004},
+    xdigit{0x0100, 0x0100};
 
 uint32_t classify(const CharCursor *c, Masks m) noexcept {
+    if (exhausted(c)) return 0;
     if (limcsb(c)) {
         const uint16_t *t = class_table(c->lang);
         return t ? t[*c->pos] & m.single : 0;
@@ -37,10 +39,12 @@ uint32_t classify_code(uint32_t code, const LangId *lang, Masks m) noexcept {
 
 using namespace vel::chars;
 
-#define VEL_CLASS_PAIR(cursor_name, code_name, masks)                                                     \
-    extern "C" VELMNT23_API uint32_t cursor_name(const CharCursor *c) noexcept { return classify(c, masks); } \
-    extern "C" VELMNT23_API uint32_t code_name(uint32_t code, const LangId *lang) noexcept {               \
-        return classify_code(code, lang, masks);                                                           \
+#define VEL_CLASS_PAIR(cursor_name, code_name, masks)                                              \
+    extern "C" VELMNT23_API uint32_t cursor_name(const CharCursor *c) noexcept {                   \
+        return classify(c, masks);                                                                 \
+    }                                                                                              \
+    extern "C" VELMNT23_API uint32_t code_name(uint32_t code, const LangId *lang) noexcept {       \
+        return classify_code(code, lang, masks);                                                   \
     }
 
 // Alphanumeric, alphabetic, blank, control, digit, graphic, lower case,

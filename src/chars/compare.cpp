@@ -1,4 +1,4 @@
-// Character comparison (Part 3.3): bytewise, ignoring case, equality, and the
+// Character comparison: bytewise, ignoring case, equality, and the
 // test of the character n characters on.
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"
@@ -6,7 +6,9 @@
 namespace vel::chars {
 namespace {
 
-int32_t by_length(uint32_t a, uint32_t b) noexcept { return a > b ? 1 : -1; }
+int32_t by_length(uint32_t a, uint32_t b) noexcept {
+    return a > b ? 1 : -1;
+}
 
 } // namespace
 } // namespace vel::chars
@@ -25,7 +27,8 @@ extern "C" VELMNT23_API int32_t limcmp(const CharCursor *c1, const CharCursor *c
 
 // Compares the lower-case forms of the characters at two cursors.
 extern "C" VELMNT23_API int32_t limcml(const CharCursor *c1, const CharCursor *c2) noexcept {
-    const uint32_t l1 = limclen(c1), l2 = limclen(c2);
+    const uint32_t l1 = char_bytes(c1).length, l2 = char_bytes(c2).length;
+    if (l1 == 0 && l2 == 0) return 0;
     if (l1 != l2) return by_length(l1, l2);
     uint32_t a, b;
     if (c1->single) {
@@ -44,8 +47,8 @@ extern "C" VELMNT23_API int32_t limcml(const CharCursor *c1, const CharCursor *c
 // character of one or two bytes is compared over two bytes, as far as both
 // buffers hold them.
 extern "C" VELMNT23_API uint32_t limbeqx(const CharCursor *c1, const CharCursor *c2) noexcept {
-    const uint32_t n = limclen(c1);
-    if (n != limclen(c2)) return 0;
+    const uint32_t n = char_bytes(c1).length;
+    if (n == 0 || n != char_bytes(c2).length) return 0;
     const uint32_t span = n <= 2 ? 2 : n;
     const uint32_t left1 = c1->limit - static_cast<uint32_t>(c1->pos - c1->start);
     const uint32_t left2 = c2->limit - static_cast<uint32_t>(c2->pos - c2->start);

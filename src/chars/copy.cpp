@@ -1,4 +1,4 @@
-// Copying one character between cursors (Part 3.3): sizing, plain copies, the
+// Copying one character between cursors: sizing, plain copies, the
 // copy with a room test, case copies, and the copies to the single-byte and
 // full-width forms. The shift state stays right on both sides.
 #include <cstring>
@@ -70,6 +70,10 @@ void refuse(NlsStatus *status, Nls code) noexcept {
 }
 
 uint32_t copy_advance(CharCursor *dest, CharCursor *source, NlsStatus *status) noexcept {
+    if (exhausted(source)) {
+        report(status, 0);
+        return 0;
+    }
     const uint32_t written = put_source(dest, source);
     const uint32_t stepped = source_length(source);
     source->pos += stepped;
@@ -78,6 +82,10 @@ uint32_t copy_advance(CharCursor *dest, CharCursor *source, NlsStatus *status) n
 }
 
 uint32_t copy_case(CharCursor *dest, CharCursor *source, NlsStatus *status, bool up) noexcept {
+    if (exhausted(source)) {
+        report(status, 0);
+        return 0;
+    }
     const uint32_t shift = adjust_shift(dest, source);
     uint32_t code;
     if (source->single) {
@@ -106,30 +114,37 @@ using namespace vel;
 using namespace vel::chars;
 
 // The bytes a copy of the source character into dest would write.
-extern "C" VELMNT23_API uint32_t limcpbx(const CharCursor *dest, const CharCursor *source, NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t limcpbx(const CharCursor *dest, const CharCursor *source,
+                                         NlsStatus *status) noexcept {
     set_status(status, Nls::ok);
+    if (exhausted(source)) return 0;
     return limclen(source) + shift_due(dest, source);
 }
 
 // Copies the source character without advancing the source.
-extern "C" VELMNT23_API uint32_t limcpnx(CharCursor *dest, const CharCursor *source, NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t limcpnx(CharCursor *dest, const CharCursor *source,
+                                         NlsStatus *status) noexcept {
     set_status(status, Nls::ok);
+    if (exhausted(source)) return 0;
     return put_source(dest, source);
 }
 
 // Copies the source character and advances the source over it.
-extern "C" VELMNT23_API uint32_t limcpcx(CharCursor *dest, CharCursor *source, NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t limcpcx(CharCursor *dest, CharCursor *source,
+                                         NlsStatus *status) noexcept {
     return copy_advance(dest, source, status);
 }
 
 // Copies the source character when the destination's limit has room for it.
-extern "C" VELMNT23_API uint32_t limccp(CharCursor *dest, CharCursor *source, NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t limccp(CharCursor *dest, CharCursor *source,
+                                        NlsStatus *status) noexcept {
     report(status, 0);
+    if (bytes_left(dest) == 0) {
+        refuse(status, Nls::no_room);
+        return 0;
+    }
+    if (exhausted(source)) return 0;
     if (dest->single) {
-        if (bytes_left(dest) == 0) {
-            refuse(status, Nls::no_room);
-            return 0;
-        }
         *dest->pos++ = *source->pos++;
         report(status, 1);
         return 1;
@@ -143,20 +158,23 @@ extern "C" VELMNT23_API uint32_t limccp(CharCursor *dest, CharCursor *source, Nl
 }
 
 // Copies the lower-case form of the source character.
-extern "C" VELMNT23_API uint32_t limcpl(CharCursor *dest, CharCursor *source, NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t limcpl(CharCursor *dest, CharCursor *source,
+                                        NlsStatus *status) noexcept {
     return copy_case(dest, source, status, false);
 }
 
 // Copies the upper-case form of the source character.
-extern "C" VELMNT23_API uint32_t limcpu(CharCursor *dest, CharCursor *source, NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t limcpu(CharCursor *dest, CharCursor *source,
+                                        NlsStatus *status) noexcept {
     return copy_case(dest, source, status, true);
 }
 
 // Copies the single-byte twin of a full-width source character, else the
 // character itself, within room bytes and count source bytes.
-extern "C" VELMNT23_API uint32_t limcps(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
-                                        NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t limcps(CharCursor *dest, uint32_t room, CharCursor *source,
+                                        uint32_t count, NlsStatus *status) noexcept {
     report(status, 0);
+    if (exhausted(source)) return 0;
     NlsStatus scratch{};
     const uint32_t length = limclen(source);
     const uint32_t twin = limtos(source, &scratch);
@@ -198,9 +216,10 @@ extern "C" VELMNT23_API uint32_t limcps(CharCursor *dest, uint32_t room, CharCur
 
 // Copies the full-width form of a single-byte source character, else the
 // character itself, within room bytes and count source bytes.
-extern "C" VELMNT23_API uint32_t limcpm(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
-                                        NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t limcpm(CharCursor *dest, uint32_t room, CharCursor *source,
+                                        uint32_t count, NlsStatus *status) noexcept {
     report(status, 0);
+    if (exhausted(source)) return 0;
     const uint32_t length = limclen(source);
     if (length > count) return 0;
     uint32_t code;

@@ -1,4 +1,4 @@
-// The identifier test (Part 3.2): a letter, then letters, digits, low lines,
+// The identifier test: a letter, then letters, digits, low lines,
 // dollar and number signs (their full-width forms too in multibyte charsets).
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"
@@ -25,7 +25,9 @@ bool is_sign(const CharCursor *c, uint8_t sign) noexcept {
     return limcsb(c) ? *c->pos == sign : limctex(c, sign) != 0;
 }
 
-bool at_end(const CharCursor *c) noexcept { return *c->pos == 0; }
+bool at_end(const CharCursor *c) noexcept {
+    return *c->pos == 0;
+}
 
 } // namespace
 } // namespace vel::chars
@@ -33,14 +35,16 @@ bool at_end(const CharCursor *c) noexcept { return *c->pos == 0; }
 using namespace vel::chars;
 
 // 1 when the zero-terminated text is a valid identifier in the handle's charset.
-extern "C" VELMNT23_API uint32_t liovid(const char *text, const LangId *lang, NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t liovid(const char *text, const LangId *lang,
+                                        NlsStatus *status) noexcept {
     vel::set_status(status, vel::Nls::ok);
     if (!text) return 0;
     CharCursor c;
     limcpen(text, LIM_TERM_LIMIT, &c, lang);
     if (at_end(&c) || !is_alpha(&c)) return 0;
     for (limadv(&c); !at_end(&c); limadv(&c))
-        if (!is_alpha(&c) && !is_digit(&c) && !is_sign(&c, 0x5F) && !is_sign(&c, 0x24) && !is_sign(&c, 0x23))
+        if (!is_alpha(&c) && !is_digit(&c) && !is_sign(&c, 0x5F) && !is_sign(&c, 0x24) &&
+            !is_sign(&c, 0x23))
             return 0;
     return 1;
 }

@@ -1,4 +1,4 @@
-// Charset properties and ligatures (Part 3.2): the 7-bit and ligature flags,
+// Charset properties and ligatures: the 7-bit and ligature flags,
 // the ligature table look-ups and the companion charset.
 #include "chars/charset_data.hpp"
 
@@ -10,7 +10,6 @@ constexpr uint8_t seven_bit_flag = 0x01, ligature_flag = 0x02;
 // The first entry of the charset's ligature table for which match holds.
 template <typename Match> const uint8_t *find_ligature(const LangId *lang, Match match) noexcept {
     const uint8_t *e = charset_desc(lang)->ligatures;
-    if (!e) e = ligature_table(lang->charset);
     if (!e) return nullptr;
     for (; e[0] != 0; e += 3)
         if (match(e)) return e;
@@ -33,9 +32,11 @@ extern "C" VELMNT23_API uint32_t lixliga(const LangId *lang) noexcept {
 }
 
 // The ligature of first then second; 0 when there is none.
-extern "C" VELMNT23_API uint8_t lixclig(uint8_t first, uint8_t second, const LangId *lang) noexcept {
+extern "C" VELMNT23_API uint8_t lixclig(uint8_t first, uint8_t second,
+                                        const LangId *lang) noexcept {
     if (!(charset_desc(lang)->ligature_flags & ligature_flag)) return 0;
-    const uint8_t *e = find_ligature(lang, [&](const uint8_t *x) { return x[1] == first && x[2] == second; });
+    const uint8_t *e =
+        find_ligature(lang, [&](const uint8_t *x) { return x[1] == first && x[2] == second; });
     return e ? e[0] : 0;
 }
 

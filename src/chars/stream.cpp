@@ -1,4 +1,4 @@
-// Reading and writing one character through byte callbacks (Part 3.3). The
+// Reading and writing one character through byte callbacks. The
 // shift states of the streams live in the caller's status record.
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"
@@ -6,7 +6,9 @@
 namespace vel::chars {
 namespace {
 
-bool at_input_end(uint32_t value) noexcept { return (value & 0xFFFFu) == 0xFFFFu; }
+bool at_input_end(uint32_t value) noexcept {
+    return (value & 0xFFFFu) == 0xFFFFu;
+}
 
 // Where the bytes of a character being read go: a cursor with a room, or nowhere.
 struct Sink {
@@ -25,8 +27,8 @@ struct ReadOutcome {
     bool ended = false;
 };
 
-ReadOutcome read_character(LimByteReader reader, void *handle, const LangId *lang, uint8_t &state, Sink &sink,
-                           NlsStatus *status, bool count_shift_in_result) noexcept {
+ReadOutcome read_character(LimByteReader reader, void *handle, const LangId *lang, uint8_t &state,
+                           Sink &sink, NlsStatus *status, bool count_shift_in_result) noexcept {
     ReadOutcome out;
     auto store = [&](uint8_t b) {
         if (!sink.dest) return true;
@@ -115,7 +117,8 @@ void clear_read(NlsStatus *status, uint32_t *at_end) noexcept {
     if (at_end) *at_end = 0;
 }
 
-uint32_t emit(LimByteWriter writer, void *handle, const uint8_t *bytes, uint32_t n, NlsStatus *status) noexcept {
+uint32_t emit(LimByteWriter writer, void *handle, const uint8_t *bytes, uint32_t n,
+              NlsStatus *status) noexcept {
     const uint32_t w = writer(handle, bytes, n);
     if (w != n) set_status(status, Nls::write_short);
     return w;
@@ -128,8 +131,9 @@ using namespace vel;
 using namespace vel::chars;
 
 // Reads one character from the reader into dest; returns its wide code.
-extern "C" VELMNT23_API uint32_t limnsg(LimByteReader reader, void *handle, CharCursor *dest, uint32_t room,
-                                        NlsStatus *status, uint32_t *at_end) noexcept {
+extern "C" VELMNT23_API uint32_t limnsg(LimByteReader reader, void *handle, CharCursor *dest,
+                                        uint32_t room, NlsStatus *status,
+                                        uint32_t *at_end) noexcept {
     clear_read(status, at_end);
     const uint32_t left = dest->limit > static_cast<uint32_t>(dest->pos - dest->start)
                               ? dest->limit - static_cast<uint32_t>(dest->pos - dest->start)
@@ -143,22 +147,24 @@ extern "C" VELMNT23_API uint32_t limnsg(LimByteReader reader, void *handle, Char
         set_status(status, Nls::no_room);
         return 0;
     }
-    const ReadOutcome r = read_character(reader, handle, lang, status->read_state, sink, status, true);
+    const ReadOutcome r =
+        read_character(reader, handle, lang, status->read_state, sink, status, true);
     return finish_read(r, status, at_end);
 }
 
 // Reads one character from the reader; returns its wide code.
-extern "C" VELMNT23_API uint32_t liwwsg(LimByteReader reader, void *handle, const LangId *lang, NlsStatus *status,
-                                        uint32_t *at_end) noexcept {
+extern "C" VELMNT23_API uint32_t liwwsg(LimByteReader reader, void *handle, const LangId *lang,
+                                        NlsStatus *status, uint32_t *at_end) noexcept {
     clear_read(status, at_end);
     Sink none;
-    const ReadOutcome r = read_character(reader, handle, lang, status->wide_read_state, none, status, false);
+    const ReadOutcome r =
+        read_character(reader, handle, lang, status->wide_read_state, none, status, false);
     return finish_read(r, status, at_end);
 }
 
 // Writes the character of a wide code through the writer.
-extern "C" VELMNT23_API uint32_t limnsp(uint32_t code, LimByteWriter writer, void *handle, const LangId *lang,
-                                        NlsStatus *status) noexcept {
+extern "C" VELMNT23_API uint32_t limnsp(uint32_t code, LimByteWriter writer, void *handle,
+                                        const LangId *lang, NlsStatus *status) noexcept {
     set_status(status, Nls::ok);
     uint8_t buf[5];
     uint32_t n = 0;

@@ -16,6 +16,16 @@ constexpr uint32_t converter_count = 31;
 // The converter of each edge's converter number.
 extern const LigConverter converter_table[converter_count];
 
+// What a converter's run read: the end of the last whole character taken and
+// the number of characters (the engine's chunks end there).
+struct Progress {
+    const uint8_t *end = nullptr;
+    uint32_t chars = 0;
+};
+// The converters' workers, by converter number; they fill the progress when given one.
+using ConverterWorker = uint32_t (*)(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr);
+extern const ConverterWorker worker_table[converter_count];
+
 constexpr uint32_t max_route_edges = 5;
 constexpr uint32_t chunk_bytes = 64;  // source bytes per chunk
 constexpr uint32_t step_buffer = 128; // bytes of each step's buffer
@@ -43,6 +53,8 @@ struct Reader {
         if (p >= end) return 0;
         uint32_t len;
         if (stateful) {
+            const uint8_t *start = p;
+            const uint32_t state = shifted;
             if (*p == shift_out) {
                 shifted = 1;
                 ++p;
@@ -50,18 +62,29 @@ struct Reader {
                 shifted = 0;
                 ++p;
             }
-            if (p >= end) return 0;
             len = shifted ? width : 1u;
+            if (static_cast<uint32_t>(end - p) < len) {
+                // A shift byte belongs to the character after it: leave both.
+                p = start;
+                shifted = state;
+                return 0;
+            }
         } else if (!classes) {
             code = *p++;
             return 1;
         } else {
             len = (classes[*p] & 3u) + 1u;
+            if (len == 1) {
+                code = *p++;
+                return 1;
+            }
+            if (len == 2 && end - p >= 2) {
+                code = static_cast<uint32_t>(p[0]) << 8 | p[1];
+                p += 2;
+                return 2;
+            }
         }
-        if (static_cast<uint32_t>(end - p) < len) {
-            p = end;
-            return 0;
-        }
+        if (static_cast<uint32_t>(end - p) < len) return 0;
         uint32_t v = 0;
         for (uint32_t i = 0; i < len; ++i) v = (v << 8) | p[i];
         p += len;
@@ -75,13 +98,20 @@ struct Reader {
 // unshifted, shift-in before a single byte written shifted.
 struct Writer {
     uint8_t *p;
+    uint8_t *end; // the output cursor's limit
     uint32_t shifted;
     bool stateful;
     uint8_t shift_in, shift_out;
 
+    // The most bytes one character can take: a shift byte and four bytes.
+    static constexpr uint32_t max_char = 5;
+
     explicit Writer(const CharCursor *c) noexcept
-        : p(c->pos), shifted(c->shifted), stateful(c->stateful != 0 && !c->single),
-          shift_in(c->lang->shift_in), shift_out(c->lang->shift_out) {}
+        : p(c->pos), end(c->start + c->limit), shifted(c->shifted),
+          stateful(c->stateful != 0 && !c->single), shift_in(c->lang->shift_in),
+          shift_out(c->lang->shift_out) {}
+
+    uint32_t room() const noexcept { return end > p ? static_cast<uint32_t>(end - p) : 0u; }
 
     inline void byte(uint32_t b) noexcept {
         if (stateful && shifted) {
@@ -128,6 +158,11 @@ struct Chain {
     // writes buffers[k] (room bytes each). Returns the bytes of the last buffer.
     uint32_t run(CharCursor &source, uint32_t chars, uint8_t *const *buffers, uint32_t room,
                  NlsStatus *status) noexcept;
+    // Runs the whole characters within the next `window` source bytes (a
+    // chunk); *chars and *bytes receive how many were taken. Returns the bytes
+    // of the last buffer.
+    uint32_t run_chunk(CharCursor &source, uint32_t window, uint8_t *const *buffers, uint32_t room,
+                       uint32_t *chars, uint32_t *bytes) noexcept;
 };
 
 // The charset index of a descriptor (its position in lictbn), or -1.

@@ -26,7 +26,12 @@ static_assert(sizeof big5_to_cns_a1 / 2 == 3 * 157 && sizeof big5_to_cns_a4 / 2 
               "Big5 tables");
 
 // Finishes a converter: hands the shift states back and counts the output.
-inline uint32_t finish(CharCursor *out, CharCursor *in, const Writer &w, const Reader &r) noexcept {
+inline uint32_t finish(CharCursor *out, CharCursor *in, const Writer &w, const Reader &r,
+                       Progress *pr, uint32_t chars) noexcept {
+    if (pr) {
+        pr->end = r.p;
+        pr->chars = chars;
+    }
     in->shifted = r.shifted;
     out->shifted = w.shifted;
     return static_cast<uint32_t>(w.p - out->pos);
@@ -119,31 +124,61 @@ inline uint32_t big5_cns(uint32_t c) noexcept {
 // The converters of the host family share their shape: a double-byte
 // character through one mapping, a single byte through another.
 template <typename Double, typename Single>
-inline uint32_t map_characters(CharCursor *out, CharCursor *in, uint32_t n, Double dbl,
-                               Single sgl) noexcept {
+inline uint32_t map_characters(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr,
+                               Double dbl, Single sgl) noexcept {
     Reader r(in);
     Writer w(out);
-    uint32_t code;
-    for (uint32_t i = 0; i < n; ++i) {
+    uint32_t code, i = 0;
+    for (; i < n; ++i) {
+        const uint8_t *at = r.p;
+        const uint32_t state = r.shifted;
         const uint32_t len = r.next(code);
         if (!len) break;
+        if (w.room() >= Writer::max_char) {
+            if (len == 1)
+                sgl(w, code);
+            else
+                dbl(w, code, len);
+            continue;
+        }
+        // Near the output's limit: write the character aside and keep it
+        // only when it fits.
+        uint8_t aside[Writer::max_char];
+        Writer t = w;
+        t.p = aside;
+        t.end = aside + sizeof aside;
         if (len == 1)
-            sgl(w, code);
+            sgl(t, code);
         else
-            dbl(w, code, len);
+            dbl(t, code, len);
+        const uint32_t m = static_cast<uint32_t>(t.p - aside);
+        if (m > w.room()) {
+            r.p = at;
+            r.shifted = state;
+            break;
+        }
+        std::memcpy(w.p, aside, m);
+        w.p += m;
+        w.shifted = t.shifted;
     }
-    return finish(out, in, w, r);
+    return finish(out, in, w, r, pr, i);
 }
 
 } // namespace
 
-uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     const uint16_t *to = locale::to_universal_of(in->lang);
     const uint8_t *from = locale::from_universal_of(out->lang);
     const uint8_t *s = in->pos;
     uint8_t *d = out->pos;
     const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
     if (n > avail) n = avail;
+    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
+        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
+    if (pr) {
+        pr->end = s + n;
+        pr->chars = n;
+    }
     for (uint32_t i = 0; i < n; ++i) {
         const uint16_t u = to[s[i]];
         d[i] = from[u < 1000 ? u : LIC_NO_CHARACTER];
@@ -151,24 +186,30 @@ uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
     return n;
 }
 
-uint32_t ra2j(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t ra2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     const uint8_t *s = in->pos;
     uint8_t *d = out->pos;
     const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
     if (n > avail) n = avail;
+    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
+        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
+    if (pr) {
+        pr->end = s + n;
+        pr->chars = n;
+    }
     for (uint32_t i = 0; i < n; ++i) d[i] = s[i] < 0x80 ? s[i] : '?';
     return n;
 }
 
-uint32_t rj2a(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rj2a(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t, uint32_t) { w.byte('?'); },
+        out, in, n, pr, [](Writer &w, uint32_t, uint32_t) { w.byte('?'); },
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
 
-uint32_t rj2s(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rj2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n,
+        out, in, n, pr,
         [](Writer &w, uint32_t c, uint32_t) {
             const uint32_t l = c >> 8, t = c & 0xFF;
             if (l == 0x8E) {
@@ -184,9 +225,9 @@ uint32_t rj2s(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
 
-uint32_t rs2j(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rs2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n,
+        out, in, n, pr,
         [](Writer &w, uint32_t c, uint32_t) {
             if (c >= 0xEAA3) {
                 w.pair(0xA1A9);
@@ -210,9 +251,9 @@ uint32_t rs2j(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
         });
 }
 
-uint32_t rs2i(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rs2i(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t c, uint32_t) { w.pair(sjis_host(c)); },
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(sjis_host(c)); },
         [](Writer &w, uint32_t b) {
             if (b < 0x80)
                 w.byte(ascii_to_ebcdic_ja[b]);
@@ -223,59 +264,66 @@ uint32_t rs2i(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
         });
 }
 
-uint32_t rs2t(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rs2t(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t c, uint32_t) { w.pair(sjis_host(c)); },
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(sjis_host(c)); },
         [](Writer &w, uint32_t b) { w.byte(b < 0x80 ? b : '?'); });
 }
 
 // The outputs of the converters from a host charset are not stateful: their
 // writers never see a stateful cursor there.
-uint32_t ri2s(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t ri2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_sjis(c)); },
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_sjis(c)); },
         [](Writer &w, uint32_t b) { w.byte(ebcdic_to_sjis[b]); });
 }
 
-uint32_t rt2s(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rt2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_sjis(c)); },
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_sjis(c)); },
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
 
-uint32_t rk2i(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rk2i(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t c, uint32_t) { w.pair(ksc_host(c)); },
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(ksc_host(c)); },
         [](Writer &w, uint32_t b) { w.byte(ascii_to_ebcdic_ko[b]); });
 }
 
-uint32_t ri2k(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t ri2k(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_ksc(c)); },
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_ksc(c)); },
         [](Writer &w, uint32_t b) { w.byte(ebcdic_to_ascii_ko[b]); });
 }
 
-uint32_t rd2t(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rd2t(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     const uint8_t *s = in->pos;
     uint8_t *d = out->pos;
     const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
     if (n > avail) n = avail;
-    for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t *d_end = out->start + out->limit;
+    uint32_t i = 0;
+    for (; i < n; ++i) {
+        if (d + (s[i] >= 0x80 ? 2 : 1) > d_end) break;
         *d++ = s[i];
         if (s[i] >= 0x80) *d++ = s[i];
+    }
+    if (pr) {
+        pr->end = s + i;
+        pr->chars = i;
     }
     return static_cast<uint32_t>(d - out->pos);
 }
 
-uint32_t rt2d(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rt2d(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t c, uint32_t len) { w.byte(c >> (8 * (len - 1))); },
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t len) { w.byte(c >> (8 * (len - 1))); },
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
 
-uint32_t rv2j(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rv2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n,
+        out, in, n, pr,
         [](Writer &w, uint32_t c, uint32_t len) {
             if (len == 2)
                 w.pair(c);
@@ -285,50 +333,74 @@ uint32_t rv2j(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
 
-uint32_t rj2v(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rj2v(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t c, uint32_t) { w.pair((c >> 8) == 0x8E ? 0xA1A9 : c); },
+        out, in, n, pr,
+        [](Writer &w, uint32_t c, uint32_t) { w.pair((c >> 8) == 0x8E ? 0xA1A9 : c); },
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
 
 // Between the two Japanese host charsets: shift bytes pass through as they
 // stand, double-byte characters are copied, single bytes above 0x40 translated.
 template <const uint8_t *Table>
-uint32_t host_to_host(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t host_to_host(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     Reader r(in);
     Writer w(out);
     const uint8_t *table = Table;
-    for (uint32_t i = 0; i < n && r.p < r.end; ++i) {
+    uint32_t i = 0;
+    for (; i < n && r.p < r.end; ++i) {
         const uint8_t b = *r.p;
-        if (r.stateful && (b == r.shift_out || b == r.shift_in)) w.shift(b);
+        const uint8_t *at = r.p;
+        const uint32_t state = r.shifted;
         uint32_t code;
         const uint32_t len = r.next(code);
         if (!len) break;
-        if (len == 1)
-            w.byte(code <= 0x40 ? code : table[code]);
-        else
-            w.pair(code);
+        auto emit = [&](Writer &x) {
+            if (r.stateful && (b == r.shift_out || b == r.shift_in)) x.shift(b);
+            if (len == 1)
+                x.byte(code <= 0x40 ? code : table[code]);
+            else
+                x.pair(code);
+        };
+        if (w.room() >= Writer::max_char) {
+            emit(w);
+            continue;
+        }
+        uint8_t aside[Writer::max_char];
+        Writer t = w;
+        t.p = aside;
+        t.end = aside + sizeof aside;
+        emit(t);
+        const uint32_t m = static_cast<uint32_t>(t.p - aside);
+        if (m > w.room()) {
+            r.p = at;
+            r.shifted = state;
+            break;
+        }
+        std::memcpy(w.p, aside, m);
+        w.p += m;
+        w.shifted = t.shifted;
     }
-    return finish(out, in, w, r);
+    return finish(out, in, w, r, pr, i);
 }
 
-uint32_t r325(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
-    return host_to_host<ebcdic_latin_to_katakana>(out, in, n);
+uint32_t r325(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return host_to_host<ebcdic_latin_to_katakana>(out, in, n, pr);
 }
 
-uint32_t r523(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
-    return host_to_host<ebcdic_katakana_to_latin>(out, in, n);
+uint32_t r523(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
+    return host_to_host<ebcdic_katakana_to_latin>(out, in, n, pr);
 }
 
-uint32_t rc2b(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rc2b(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n, [](Writer &w, uint32_t c, uint32_t len) { w.pair(cns_big5(c, len)); },
+        out, in, n, pr, [](Writer &w, uint32_t c, uint32_t len) { w.pair(cns_big5(c, len)); },
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
 
-uint32_t rb2c(CharCursor *out, CharCursor *in, uint32_t n) noexcept {
+uint32_t rb2c(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
-        out, in, n,
+        out, in, n, pr,
         [](Writer &w, uint32_t c, uint32_t) {
             const uint32_t v = big5_cns(c);
             if (v > 0xFFFF)
@@ -347,7 +419,7 @@ using namespace vel::convert;
     /* what */                                                                                     \
     extern "C" uint32_t name(CharCursor *out, CharCursor *in, uint32_t n, NlsStatus *) noexcept {  \
         if (!out || !in || !out->lang || !in->lang) return 0;                                      \
-        return worker(out, in, n);                                                                 \
+        return worker(out, in, n, nullptr);                                                        \
     }
 
 // Any single-byte charset to any other through the universal code.
@@ -390,6 +462,11 @@ VEL_CONVERTER(ligrc2b, rc2b, CNS 11643 to Big5)
 VEL_CONVERTER(ligrb2c, rb2c, Big5 to CNS 11643)
 
 namespace vel::convert {
+
+const ConverterWorker worker_table[converter_count] = {
+    rs2s, ra2j, ra2j, ra2j, ra2j, ra2j, ra2j, rj2a, rj2a, rj2s, rj2a, rs2j, rs2i, ri2s, rj2a, rk2i,
+    ri2k, rj2a, rj2a, rs2t, rt2s, rd2t, rt2d, rj2a, ra2j, rv2j, rj2v, r325, r523, rc2b, rb2c,
+};
 
 const LigConverter converter_table[converter_count] = {
     ligrs2s, ligra2j, ligra2j, ligra2j, ligra2j, ligra2j, ligra2j, ligrj2a,

@@ -127,25 +127,95 @@ uint32_t Chain::run(CharCursor &source, uint32_t chars, uint8_t *const *buffers,
     return produced;
 }
 
+uint32_t Chain::run_chunk(CharCursor &source, uint32_t window, uint8_t *const *buffers,
+                          uint32_t room, uint32_t *chars, uint32_t *bytes) noexcept {
+    // The first step takes as many whole characters as the window holds;
+    // the others take that many.
+    CharCursor in = source;
+    const uint32_t offset = static_cast<uint32_t>(source.pos - source.start);
+    const uint32_t left = source.limit > offset ? source.limit - offset : 0;
+    in.limit = offset + (left < window ? left : window);
+    CharCursor out = {};
+    out.single = (langs[1].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
+    out.stateful = (langs[1].flags & LIH_SHIFT_BASED) ? 1u : 0u;
+    out.pos = out.start = buffers[0];
+    out.lang = &langs[1];
+    out.limit = room;
+    out.writing = 1;
+    out.shifted = out_shift[0];
+    Progress pr;
+    const uint16_t conv = route[0].converter;
+    uint32_t produced = conv < converter_count ? worker_table[conv](&out, &in, UINT32_MAX, &pr) : 0;
+    *chars = pr.chars;
+    *bytes = pr.end ? static_cast<uint32_t>(pr.end - source.pos) : 0;
+    if (*chars == 0) return 0;
+    source.shifted = in.shifted;
+    out_shift[0] = out.shifted;
+    for (uint32_t k = 1; k < steps; ++k) {
+        in = {};
+        in.single = (langs[k].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
+        in.stateful = (langs[k].flags & LIH_SHIFT_BASED) ? 1u : 0u;
+        in.pos = in.start = buffers[k - 1];
+        in.lang = &langs[k];
+        in.limit = produced;
+        in.shifted = in_shift[k];
+        out = {};
+        out.single = (langs[k + 1].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
+        out.stateful = (langs[k + 1].flags & LIH_SHIFT_BASED) ? 1u : 0u;
+        out.pos = out.start = buffers[k];
+        out.lang = &langs[k + 1];
+        out.limit = room;
+        out.writing = 1;
+        out.shifted = out_shift[k];
+        const uint16_t c = route[k].converter;
+        produced = c < converter_count ? worker_table[c](&out, &in, *chars, nullptr) : 0;
+        in_shift[k] = in.shifted;
+        out_shift[k] = out.shifted;
+    }
+    return produced;
+}
+
 namespace {
 
 void single_to_single(uint8_t *dst, const uint8_t *src, uint32_t length, const CharsetDesc *dcs,
                       const CharsetDesc *scs) noexcept {
-    if (dst != src) std::memmove(dst, src, length);
-    if (dcs->id == scs->id || !dcs->from_universal || !scs->to_universal) return;
-    const uint16_t *to = scs->to_universal;
-    const uint8_t *from = dcs->from_universal;
-    // Long texts pay 256 look-ups once for a direct byte-to-byte table.
-    if (length >= 512) {
-        uint8_t direct[256];
-        for (uint32_t b = 0; b < 256; ++b)
-            direct[b] = from[to[b] < 1000 ? to[b] : LIC_NO_CHARACTER];
-        for (uint32_t i = 0; i < length; ++i) dst[i] = direct[dst[i]];
+    if (dcs->id == scs->id || !dcs->from_universal || !scs->to_universal) {
+        if (dst != src) std::memmove(dst, src, length);
         return;
     }
-    for (uint32_t i = 0; i < length; ++i) {
-        const uint16_t u = to[dst[i]];
-        dst[i] = from[u < 1000 ? u : LIC_NO_CHARACTER];
+    const uint16_t *to = scs->to_universal;
+    const uint8_t *from = dcs->from_universal;
+    // One look-up per byte in a direct byte-to-byte table; long texts pay its
+    // 256 entries once.
+    uint8_t direct[256];
+    if (length >= 512) {
+        for (uint32_t b = 0; b < 256; ++b)
+            direct[b] = from[to[b] < 1000 ? to[b] : LIC_NO_CHARACTER];
+    } else {
+        for (uint32_t i = 0; i < length; ++i) {
+            const uint16_t u = to[src[i]];
+            direct[src[i]] = from[u < 1000 ? u : LIC_NO_CHARACTER];
+        }
+    }
+    // Forward unless dst overlaps the unread part of src.
+    if (dst <= src || dst >= src + length) {
+        uint32_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+            const uint8_t a0 = direct[src[i]], a1 = direct[src[i + 1]], a2 = direct[src[i + 2]],
+                          a3 = direct[src[i + 3]], a4 = direct[src[i + 4]], a5 = direct[src[i + 5]],
+                          a6 = direct[src[i + 6]], a7 = direct[src[i + 7]];
+            dst[i] = a0;
+            dst[i + 1] = a1;
+            dst[i + 2] = a2;
+            dst[i + 3] = a3;
+            dst[i + 4] = a4;
+            dst[i + 5] = a5;
+            dst[i + 6] = a6;
+            dst[i + 7] = a7;
+        }
+        for (; i < length; ++i) dst[i] = direct[src[i]];
+    } else {
+        for (uint32_t i = length; i-- > 0;) dst[i] = direct[src[i]];
     }
 }
 
@@ -171,7 +241,8 @@ struct Output {
     // Copies the characters of text[0..length) while whole characters fit; a
     // character cut short by the end of the text (only malformed input gives
     // one) is taken as it stands. Returns true when all of it was written.
-    bool put(const uint8_t *text, uint32_t length, uint32_t text_shifted) noexcept {
+    bool put(const uint8_t *text, uint32_t length, uint32_t text_shifted,
+             uint32_t end_shifted) noexcept {
         const uint8_t *p = text, *end = text + length;
         if (single) {
             uint32_t n = length;
@@ -181,6 +252,15 @@ struct Output {
             return n == length;
         }
         if (stateful) {
+            // Everything fits with room for a closing shift-in: the converter's
+            // shift bytes are the ones this walk would write.
+            if (end_shifted != UINT32_MAX && length + 1 <= room - written &&
+                text_shifted == shifted) {
+                std::memcpy(dst + written, text, length);
+                written += length;
+                shifted = end_shifted;
+                return true;
+            }
             uint32_t state = text_shifted;
             while (p < end) {
                 const uint8_t *q = p;
@@ -206,6 +286,11 @@ struct Output {
                 shifted = state;
                 p = q + len;
             }
+            return true;
+        }
+        if (length <= room - written) {
+            if (length) std::memcpy(dst + written, text, length);
+            written += length;
             return true;
         }
         while (p < end) {
@@ -264,7 +349,7 @@ Nls convert_text(uint8_t *dst, const CharsetDesc *dcs, uint32_t room, const uint
         Output o(dst, room, &dst_lang);
         uint32_t bytes;
         count_characters(&in, length - absorbed, &bytes);
-        o.put(src + absorbed, bytes, in.shifted);
+        o.put(src + absorbed, bytes, in.shifted, UINT32_MAX);
         o.close();
         *out = o.written;
         return cut;
@@ -302,11 +387,11 @@ Nls convert_text(uint8_t *dst, const CharsetDesc *dcs, uint32_t room, const uint
     Output o(dst, room, &dst_lang);
     Nls result = Nls::ok;
     while (o.written < o.room) {
-        uint32_t bytes;
-        const uint32_t chars = count_characters(&source, chunk_bytes, &bytes);
+        uint32_t chars, bytes;
+        const uint32_t produced =
+            chain.run_chunk(source, chunk_bytes, buffers, step_buffer, &chars, &bytes);
         if (chars == 0) break;
-        const uint32_t produced = chain.run(source, chars, buffers, step_buffer, status);
-        if (!o.put(buffers[steps - 1], produced, o.shifted)) {
+        if (!o.put(buffers[steps - 1], produced, o.shifted, chain.out_shift[steps - 1])) {
             result = Nls::no_room;
             break;
         }

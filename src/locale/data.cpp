@@ -1,4 +1,4 @@
-// Enumeration of the boot tables' names (lihdata, Part 2.3).
+// Enumeration of the boot tables' names.
 #include "locale/handle.hpp"
 
 namespace vel::locale {

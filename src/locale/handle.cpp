@@ -1,4 +1,4 @@
-// The language handle's set operations (Part 2.2) and the internal helper that
+// The language handle's set operations and the internal helper that
 // fills a handle from table indexes.
 #include "locale/handle.hpp"
 

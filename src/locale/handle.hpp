@@ -1,4 +1,4 @@
-// Internal access to the boot tables through a language handle (Part 2.2).
+// Internal access to the boot tables through a language handle.
 // Later subsystems read a handle's tables only through these accessors.
 #pragma once
 
@@ -103,7 +103,7 @@ inline bool is_shift_based(const LangId *h) noexcept {
 // Marks "use the language's default" for init_handle.
 constexpr uint16_t use_language_default = 0xFFFF;
 
-// Fills a handle from table indexes the way handle creation (Part 2.5) does:
+// Fills a handle from table indexes the way handle creation does:
 // clears it, sets the language (which sets the sort), then the territory, then
 // the charset, and then converts the stored numeric characters and currency
 // into the handle's charset. A territory or charset of use_language_default takes
@@ -121,10 +121,10 @@ void init_handle(LangId &handle, uint16_t language = default_language,
 void convert_stored_text(uint8_t *out, const uint8_t *in, uint32_t count, uint16_t from,
                          const LangId &handle) noexcept;
 
-// True when text[0..length) names `name` in full, ignoring case (Part 2.1).
+// True when text[0..length) names `name` in full, ignoring case.
 bool names_match(const char *name, const char *text, uint32_t length) noexcept;
 
-// Finding records by name (Part 2.1): the index of the first record from
+// Finding records by name: the index of the first record from
 // `first` on whose name matches text[0..length) in full ignoring case, or -1.
 // A record is skipped quickly when its first character is neither case of
 // the text's first character.

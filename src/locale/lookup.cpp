@@ -1,5 +1,5 @@
 // Name and id lookups, the locale string parser and the small handle queries
-// (Part 2.2), and the three lead-byte helpers of Part 2.1.
+// and the three lead-byte helpers.
 #include <cctype>
 #include <cstdio>
 

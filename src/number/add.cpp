@@ -8,7 +8,7 @@ namespace {
 
 constexpr int window = 21;
 
-// The sum or difference of two decoded operands, by the steps of Part 7.1.
+// The sum or difference of two decoded operands, through the 21-position window.
 uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noexcept {
     // 2. Infinities.
     if (A.inf) return encode_inf(A.neg, bytes);
@@ -55,7 +55,7 @@ uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noex
         const int shift = E - e;
         if (shift >= window || n == 0) return 0;
         const int m = std::min(n, window - shift);
-        for (int i = 0; i < m; ++i) w[shift + i] = d[i];
+        copy_small(w + shift, d, static_cast<uint32_t>(m));
         return shift + m;
     };
     const int L = std::max(place(da, na, ea, wa), place(db, nb, eb, wb));

@@ -1,8 +1,9 @@
 // Mathematical functions: square root, powers, logarithms, the exponential,
-// trigonometric and hyperbolic functions, and the three constants (Part 7.4).
+// trigonometric and hyperbolic functions, and the three constants.
 #include <cmath>
 
 #include "number/internal.hpp"
+#include "velmnt23/util.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ Num constant(const uint8_t *prefixed) noexcept { return make_bytes(prefixed + 1,
 
 bool is_neg(const Num &x) noexcept { return !(x.b[0] & 0x80); }
 
-// Square root by the steps of Part 7.4.
+// Square root, one base-100 root digit at a time.
 void sqrt_num(const Num &a, Num &r) noexcept {
     Dec x;
     decode(a.b, a.n, x);
@@ -224,8 +225,8 @@ void tra_num(const Num &x, int32_t code, Num &r) noexcept {
     }
     Num cos_v;
     add(E, O, cos_v, true);
-    if (compare_bytes(cos_v.b, cos_v.n, one().b, one().n) > 0) cos_v = one();
-    else if (compare_bytes(cos_v.b, cos_v.n, minus_one().b, minus_one().n) < 0) cos_v = minus_one();
+    if (lmfcmp(cos_v.b, cos_v.n, one().b, one().n) > 0) cos_v = one();
+    else if (lmfcmp(cos_v.b, cos_v.n, minus_one().b, minus_one().n) < 0) cos_v = minus_one();
     if (code == 0) {
         r = cos_v;
         return;

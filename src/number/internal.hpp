@@ -28,13 +28,31 @@ struct Operand {
 // Encodes a signed 32-bit integer as lnmmin (signed, 4 bytes) does.
 uint32_t from_int32(int32_t value, uint8_t *bytes) noexcept;
 
-// Writes a finished number to the caller's buffer by the result convention.
+// Copies n bytes (n at most 32) between areas that do not overlap, with
+// fixed-size moves that stay within the n bytes of both.
+inline void copy_small(uint8_t *dst, const uint8_t *src, uint32_t n) noexcept {
+    if (n >= 16) {
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + n - 16, src + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else {
+        for (uint32_t i = 0; i < n; ++i) dst[i] = src[i];
+    }
+}
+
+// Writes a finished number (in a local buffer) to the caller's buffer by the
+// result convention.
 inline void put(uint8_t *out, uint32_t *outlen, const uint8_t *bytes, uint32_t n) noexcept {
     if (outlen) {
-        std::memmove(out, bytes, n);
+        copy_small(out, bytes, n);
         *outlen = n;
     } else {
-        std::memmove(out + 1, bytes, n);
+        copy_small(out + 1, bytes, n);
         out[0] = static_cast<uint8_t>(n);
     }
 }
@@ -74,9 +92,6 @@ inline uint32_t encode_zero(uint8_t *bytes) noexcept {
 uint32_t pack_words(uint8_t *bytes, bool positive, int e, const int32_t *first,
                     const int32_t *end) noexcept;
 
-// Unsigned byte comparison with the contract of lmfcmp (Part 10.1).
-int32_t compare_bytes(const uint8_t *a, uint32_t alen, const uint8_t *b, uint32_t blen) noexcept;
-
 // A number in a local buffer, for composite operations: bytes and length.
 struct Num {
     uint8_t b[LNM_PREFIXED_SIZE];
@@ -92,7 +107,7 @@ void mul(const Num &a, const Num &b, Num &r) noexcept;
 void div(const Num &a, const Num &b, Num &r) noexcept;
 Num make_int(int32_t v) noexcept;
 
-// The decimal view of Part 7.4 (all zero for zero).
+// The decimal view (all zero for zero).
 struct DecimalView {
     int z1 = 0, z2 = 0;
     int int_positions = 0; // 2(e + 1) - z1

@@ -1,4 +1,4 @@
-// Conversions between numbers and machine integers and IEEE values (Part 7.2).
+// Conversions between numbers and machine integers and IEEE values.
 #include <cfloat>
 #include <cmath>
 

@@ -1,5 +1,6 @@
 // Multiplication (lnmmul): schoolbook product into 23 word positions.
 #include <algorithm>
+#include <cstring>
 
 #include "number/internal.hpp"
 
@@ -7,6 +8,56 @@ namespace vel::num {
 namespace {
 
 constexpr int positions = 23;
+
+// The same 23 positions from products of four-digit blocks (for operands of
+// at most 20 digits). With blocks A_p = a(4p) .. a(4p+3), the digit products
+// of blocks p and q fall at positions 4(p+q) + 1 + u + v (u, v < 4): blocks
+// with p + q <= 3 lie wholly within the 23 positions, p + q = 4 loses only
+// a(4p+3) b(4q+3) at position 23, p + q = 5 keeps the three products with
+// u + v <= 1, and the rest lie wholly beyond. So the same products are
+// summed, exactly, and the position form of the sum is unique.
+bool products_by_blocks(const Dec &A, const Dec &B, int32_t *pos) noexcept {
+    if (A.n > 20 || B.n > 20) return false;
+    uint8_t a[20] = {}, b[20] = {};
+    copy_small(a, A.d, static_cast<uint32_t>(A.n));
+    copy_small(b, B.d, static_cast<uint32_t>(B.n));
+    uint64_t Ab[5], Bb[5];
+    for (int p = 0; p < 5; ++p) {
+        Ab[p] = ((a[4 * p] * 100u + a[4 * p + 1]) * 100u + a[4 * p + 2]) * 100ull + a[4 * p + 3];
+        Bb[p] = ((b[4 * p] * 100u + b[4 * p + 1]) * 100u + b[4 * p + 2]) * 100ull + b[4 * p + 3];
+    }
+    uint64_t C[5] = {};
+    for (int p = 0; p < 5; ++p)
+        for (int q = 0; p + q <= 4 && q < 5; ++q) C[p + q] += Ab[p] * Bb[q];
+    uint64_t excluded = 0; // the products at position 23 of the blocks p + q = 4
+    for (int p = 0; p <= 4; ++p) excluded += static_cast<uint64_t>(a[4 * p + 3]) * b[4 * (4 - p) + 3];
+    uint64_t T1 = 0, T0 = 0; // blocks p + q = 5: positions 21 and 22
+    for (int p = 1; p <= 4; ++p) {
+        const int q = 5 - p;
+        T1 += static_cast<uint64_t>(a[4 * p]) * b[4 * q];
+        T0 += static_cast<uint64_t>(a[4 * p]) * b[4 * q + 1] + static_cast<uint64_t>(a[4 * p + 1]) * b[4 * q];
+    }
+    // V = 100 x (the sum), in limbs of 10^8: position k is V's base-100 digit 23 - k.
+    const uint64_t low = (C[4] - excluded) + T0 * 100 + T1 * 10000; // (C4 - excluded) / 100 at 100^1
+    const uint64_t coef[5] = {low, C[3], C[2], C[1], C[0]};
+    uint32_t limb[6];
+    uint64_t carry = 0;
+    for (int t = 0; t < 5; ++t) {
+        const uint64_t v = coef[t] + carry;
+        limb[t] = static_cast<uint32_t>(v % 100000000u);
+        carry = v / 100000000u;
+    }
+    limb[5] = static_cast<uint32_t>(carry);
+    for (int t = 0; t < 6; ++t) {
+        uint32_t v = limb[t];
+        for (int s = 0; s < 4; ++s) {
+            const int k = 23 - (4 * t + s);
+            if (k >= 0 && k < positions) pos[k] = static_cast<int32_t>(v % 100);
+            v /= 100;
+        }
+    }
+    return true;
+}
 
 uint32_t mul_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
     const bool positive = A.neg == B.neg;
@@ -25,6 +76,8 @@ uint32_t mul_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
     const int na = std::min(A.n, positions - 1), nb = std::min(B.n, positions - 1);
     // a padded with zeros to 24 digits; R[t] = b[23 - t] (zero outside b), so
     // that position k = sum over i < 24 of a[i] * R[24 - k + i], fixed-length.
+    if (products_by_blocks(A, B, pos)) goto carried;
+    {
     alignas(16) int16_t a16[24] = {};
     alignas(16) int16_t R[48] = {};
     for (int i = 0; i < na; ++i) a16[i] = A.d[i];
@@ -41,6 +94,8 @@ uint32_t mul_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
         pos[k - 1] += pos[k] / 100;
         pos[k] %= 100;
     }
+    }
+carried:
     // 5. An empty position 0 lowers the exponent.
     const int32_t *first = pos;
     if (pos[0] == 0) {

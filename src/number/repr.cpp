@@ -66,6 +66,18 @@ void decode_long(const uint8_t *p, uint32_t n, Dec &x) noexcept {
     x.n = k;
 }
 
+// Digit values of the size bytes at src + at, written to dst + at.
+template <int size>
+inline void digit_piece(const uint8_t *src, uint8_t *dst, int at, bool neg) noexcept {
+    uint8_t t[size];
+    std::memcpy(t, src + at, size);
+    if (neg)
+        for (int i = 0; i < size; ++i) t[i] = static_cast<uint8_t>(101 - t[i]);
+    else
+        for (int i = 0; i < size; ++i) t[i] = static_cast<uint8_t>(t[i] - 1);
+    std::memcpy(dst + at, t, size);
+}
+
 } // namespace
 
 void decode(const uint8_t *p, uint32_t n, Dec &x) noexcept {
@@ -78,16 +90,24 @@ void decode(const uint8_t *p, uint32_t n, Dec &x) noexcept {
     const uint8_t eb = p[0];
     const bool neg = !(eb & 0x80);
     int nd = static_cast<int>(n) - 1;
+    // The digit bytes are transformed in fixed-size pieces that stay within
+    // the nd bytes (overlapping pieces write the same values twice).
     const uint8_t *q = p + 1;
-    int pe;
-    if (!neg) {
-        pe = eb;
-        for (int i = 0; i < nd; ++i) x.d[i] = static_cast<uint8_t>(q[i] - 1);
+    const int pe = neg ? static_cast<uint8_t>(~eb) : eb;
+    const uint8_t bias = neg ? 101 : 1;
+    if (nd >= 16) {
+        digit_piece<16>(q, x.d, 0, neg);
+        digit_piece<16>(q, x.d, nd - 16, neg);
+    } else if (nd >= 8) {
+        digit_piece<8>(q, x.d, 0, neg);
+        digit_piece<8>(q, x.d, nd - 8, neg);
+    } else if (nd >= 4) {
+        digit_piece<4>(q, x.d, 0, neg);
+        digit_piece<4>(q, x.d, nd - 4, neg);
     } else {
-        pe = static_cast<uint8_t>(~eb);
-        if (nd > 0 && q[nd - 1] == LNM_TERMINATOR) --nd;
-        for (int i = 0; i < nd; ++i) x.d[i] = static_cast<uint8_t>(101 - q[i]);
+        for (int i = 0; i < nd; ++i) x.d[i] = static_cast<uint8_t>(neg ? bias - q[i] : q[i] - bias);
     }
+    if (neg && nd > 0 && q[nd - 1] == LNM_TERMINATOR) --nd;
     if (pe == 0xFF && (nd == 0 || x.d[0] == 100)) {
         x.neg = neg;
         x.inf = true;
@@ -154,52 +174,63 @@ uint32_t pack_words(uint8_t *bytes, bool positive, int e, const int32_t *first,
     }
     if (first >= end || e < min_exp) return encode_zero(bytes);
     // 2. Trailing zero words are ignored.
-    while (end > first && end[-1] == 0) --end;
-    // Work on a copy with two spare words in front: w[2] is the first word.
-    int32_t w[2 + 24] = {};
-    int n = static_cast<int>(std::min<ptrdiff_t>(end - first, 24));
-    for (int i = 0; i < n; ++i) w[2 + i] = first[i];
-    int start = 2;
+    while (end[-1] == 0) --end;
+    const int n = static_cast<int>(end - first);
+    // The words that go into the result, with a spare word in front: w[1] is
+    // the first word.
+    int32_t w[2 + max_digits + 1];
+    w[0] = 0;
+    w[1] = 0;
+    int start = 1;
+    int count = n > max_digits ? max_digits : n;
+    for (int i = 0; i < count; ++i) w[1 + i] = first[i];
+    int next = n > max_digits ? first[max_digits] : 0; // the 21st word
     // Mended: a first word of 100 or more (the square root's first digit, a
-    // division's first quotient word) carries on into the spare word.
-    if (w[2] > 99) {
-        w[1] = w[2] / 100;
-        w[2] %= 100;
-        start = 1;
+    // division's first quotient word) carries on into the spare word; the
+    // 21st word is then the 20th.
+    if (w[1] > 99) {
+        w[0] = w[1] / 100;
+        w[1] %= 100;
+        start = 0;
         ++e;
-        ++n;
+        if (n >= max_digits) {
+            next = w[max_digits];
+        } else {
+            ++count;
+            next = 0;
+        }
     }
     // 3. Rounding at the 21st word: above 50 (not 50 itself) rounds up.
-    if (n > max_digits) {
-        if (w[start + max_digits] > 50) {
-            int i = start + max_digits - 1;
-            ++w[i];
-            while (i > start && w[i] >= 100) {
-                w[i] -= 100;
-                ++w[--i];
-            }
-            if (w[start] >= 100) { // the carry passes the first word
-                w[start] -= 100;
-                w[start - 1] = 1;
-                --start;
-                ++e;
-            }
+    if (next > 50) {
+        int i = start + max_digits - 1;
+        ++w[i];
+        while (i > start && w[i] >= 100) {
+            w[i] -= 100;
+            ++w[--i];
         }
-        n = max_digits;
+        if (start > 0 && w[start] >= 100) { // the carry passes the first word
+            w[start] -= 100;
+            w[start - 1] = 1;
+            --start;
+            ++e;
+        }
     }
     if (e > max_exp) return encode_inf(!positive, bytes);
-    uint8_t d[max_digits];
-    for (int i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(w[start + i]);
-    // 4. Mended: encode drops the trailing zero words the cut or the carry left.
-    return encode(!positive, e, d, n, bytes);
-}
-
-int32_t compare_bytes(const uint8_t *a, uint32_t alen, const uint8_t *b, uint32_t blen) noexcept {
-    uint32_t m = std::min(alen, blen);
-    for (uint32_t i = 0; i < m; ++i)
-        if (a[i] != b[i]) return a[i] < b[i] ? -static_cast<int32_t>(i + 1) : static_cast<int32_t>(i + 1);
-    if (alen == blen) return 0;
-    return alen < blen ? -static_cast<int32_t>(m + 1) : static_cast<int32_t>(m + 1);
+    // 4. Mended: the cut or the carry may leave trailing zero words; they go.
+    const int32_t *d = w + start;
+    while (count > 0 && d[count - 1] == 0) --count;
+    if (positive) {
+        bytes[0] = static_cast<uint8_t>(193 + e);
+        for (int i = 0; i < count; ++i) bytes[1 + i] = static_cast<uint8_t>(d[i] + 1);
+        return static_cast<uint32_t>(count + 1);
+    }
+    bytes[0] = static_cast<uint8_t>(62 - e);
+    for (int i = 0; i < count; ++i) bytes[1 + i] = static_cast<uint8_t>(101 - d[i]);
+    if (count < max_digits) {
+        bytes[count + 1] = LNM_TERMINATOR;
+        return static_cast<uint32_t>(count + 2);
+    }
+    return static_cast<uint32_t>(count + 1);
 }
 
 Num make_int(int32_t v) noexcept {

@@ -1,8 +1,9 @@
 // Rounding and truncation to places and digits, scaling, floor and ceiling,
-// modulus (Part 7.4).
+// modulus.
 #include <algorithm>
 
 #include "number/internal.hpp"
+#include "velmnt23/util.h"
 
 namespace vel::num {
 
@@ -171,7 +172,7 @@ extern "C" void lnmflo(const uint8_t *num, int32_t len, uint8_t *out, uint32_t *
         Dec x;
         decode(op, x);
         const bool adjust = ceiling ? (!x.neg && !x.zero()) : x.neg;
-        if (adjust && compare_bytes(r.b, r.n, op.p, op.n) != 0) {
+        if (adjust && lmfcmp(r.b, r.n, op.p, op.n) != 0) {
             Num t = r;
             add(t, make_int(ceiling ? 1 : -1), r, false);
         }

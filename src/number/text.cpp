@@ -1,5 +1,4 @@
-// Number literals and the display without a model: lnmcpn, lnmscn, lnmnuc
-// (Part 7.3, the model-free part).
+// Number literals and the display without a model: lnmcpn, lnmscn, lnmnuc.
 #include <cctype>
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,4 @@
-// Part 3.2: classification, display width, case mapping, ligatures, identifiers.
+// classification, display width, case mapping, ligatures, identifiers.
 #include <gtest/gtest.h>
 
 #include "chars_support.hpp"
@@ -129,8 +129,12 @@ TEST(Classify, NoMultibyteCharacterIsAControl) {
         const char *charset;
         Bytes text;
     } cases[] = {
-        {"JA16SJIS", {0x81, 0x40}}, {"JA16EUC", {0x8E, 0xB1}}, {"ZHT32EUC", {0x8E, 0xA2, 0xA1, 0xA1}},
-        {"ZHT16BIG5", {0xA4, 0x40}}, {"JA16DBCS", {SO, 0x05, 0x05}}, {"KO16DBCS", {SO, 0x40, 0x40}},
+        {"JA16SJIS", {0x81, 0x40}},
+        {"JA16EUC", {0x8E, 0xB1}},
+        {"ZHT32EUC", {0x8E, 0xA2, 0xA1, 0xA1}},
+        {"ZHT16BIG5", {0xA4, 0x40}},
+        {"JA16DBCS", {SO, 0x05, 0x05}},
+        {"KO16DBCS", {SO, 0x40, 0x40}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.charset);
@@ -149,18 +153,18 @@ TEST(Classify, OtherCharsets) {
         uint32_t word; // expected class word
         uint32_t width;
     } cases[] = {
-        {"JA16EUC", {0xA3, 0xC1}, 0x0134, 2},       // full-width A (delta 0x20 at index 4)
-        {"JA16EUC", {0x8E, 0xB1}, 0x0020, 1},       // half-width katakana: a letter of one column
-        {"JA16EUC", {0xA1, 0xA1}, 0x0E10, 2},       // ideographic space
-        {"JA16EUC", {0xB0, 0xA1}, 0x0030, 2},       // a kanji
+        {"JA16EUC", {0xA3, 0xC1}, 0x0134, 2}, // full-width A (delta 0x20 at index 4)
+        {"JA16EUC", {0x8E, 0xB1}, 0x0020, 1}, // half-width katakana: a letter of one column
+        {"JA16EUC", {0xA1, 0xA1}, 0x0E10, 2}, // ideographic space
+        {"JA16EUC", {0xB0, 0xA1}, 0x0030, 2}, // a kanji
         {"ZHT32EUC", {0x8E, 0xA2, 0xA1, 0xA1}, 0x0030, 2}, // plane 2 ideograph, four bytes
         {"ZHT32EUC", {0xA1, 0xA1}, 0x0E10, 2},
-        {"ZHT16BIG5", {0xA1, 0x40}, 0x0E10, 2},     // ideographic space
-        {"ZHT16BIG5", {0xA2, 0xAF}, 0x0150, 2},     // full-width digit 0
+        {"ZHT16BIG5", {0xA1, 0x40}, 0x0E10, 2}, // ideographic space
+        {"ZHT16BIG5", {0xA2, 0xAF}, 0x0150, 2}, // full-width digit 0
         {"KO16KSC5601", {0xA1, 0xA1}, 0x0E10, 2},
-        {"KO16KSC5601", {0xB0, 0xA1}, 0x0030, 2},   // a hangul syllable
+        {"KO16KSC5601", {0xB0, 0xA1}, 0x0030, 2}, // a hangul syllable
         {"ZHS16CGB231280", {0xA3, 0xB0}, 0x0150, 2},
-        {"JA16DBCS", {SO, 0x40, 0x40}, 0x0E10, 2},  // the double-byte space
+        {"JA16DBCS", {SO, 0x40, 0x40}, 0x0E10, 2}, // the double-byte space
         {"KO16DBCS", {SO, 0x40, 0x40}, 0x0E10, 2},
         {"JA16TSTSET", {SO, 0x23, 0x41}, 0x0134, 2}, // JIS X 0208 full-width A
     };
@@ -180,15 +184,15 @@ TEST(Classify, CaseMappingAcrossCharsets) {
         const char *charset;
         uint32_t upper, lower;
     } cases[] = {
-        {"JA16SJIS", 0x839F, 0x83BF},  // Greek alpha
-        {"JA16SJIS", 0x8440, 0x8470},  // Cyrillic A
-        {"JA16SJIS", 0x8460, 0x8491},  // Cyrillic YA, after the gap at 0x847F
+        {"JA16SJIS", 0x839F, 0x83BF}, // Greek alpha
+        {"JA16SJIS", 0x8440, 0x8470}, // Cyrillic A
+        {"JA16SJIS", 0x8460, 0x8491}, // Cyrillic YA, after the gap at 0x847F
         {"JA16EUC", 0xA3C1, 0xA3E1},
         {"ZHT16BIG5", 0xA2CF, 0xA2E9},
         {"ZHT32EUC", 0xA4C1, 0xA4DB},
         {"KO16KSC5601", 0xA3C1, 0xA3E1},
         {"ZHS16CGB231280", 0xA7A1, 0xA7D1},
-        {"JA16DBCS", 0x42C1, 0x4281},  // lower case precedes upper case in EBCDIC
+        {"JA16DBCS", 0x42C1, 0x4281}, // lower case precedes upper case in EBCDIC
         {"JA16EBCDIC930", 0x42C1, 0x4281},
     };
     for (const Case &k : cases) {
@@ -248,12 +252,15 @@ TEST(Classify, Identifiers) {
         {"US7ASCII", "_a", 0},
         {"US7ASCII", "ab-c", 0},
         {"WE8ISO8859P1", "\xE9t\xE9", 1},
-        {"JA16SJIS", "a\x82\x51", 1},           // full-width digit 2
-        {"JA16SJIS", "a\x81\x51", 1},           // full-width low line
-        {"JA16SJIS", "\x88\x9F\x81\x90x", 1},   // kanji, full-width dollar sign
-        {"JA16SJIS", "\x82\x51" "a", 0},         // a digit first
-        {"JA16SJIS", "a\x81\x40", 0},           // ideographic space
-        {"JA16SJIS", "\xB1\xB2", 1},            // single-byte katakana
+        {"JA16SJIS", "a\x82\x51", 1},         // full-width digit 2
+        {"JA16SJIS", "a\x81\x51", 1},         // full-width low line
+        {"JA16SJIS", "\x88\x9F\x81\x90x", 1}, // kanji, full-width dollar sign
+        {"JA16SJIS",
+         "\x82\x51"
+         "a",
+         0},                                     // a digit first
+        {"JA16SJIS", "a\x81\x40", 0},            // ideographic space
+        {"JA16SJIS", "\xB1\xB2", 1},             // single-byte katakana
         {"JA16DBCS", "\x0E\x42\xC1\x0F\xC1", 1}, // full-width A, then EBCDIC A
         {"JA16DBCS", "\x0E\x42\xC1\x42\xF1\x0F", 1},
     };

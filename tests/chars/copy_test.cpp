@@ -1,4 +1,4 @@
-// Part 3.3: character comparison, sizing and the eight copies.
+// character comparison, sizing and the eight copies.
 #include <gtest/gtest.h>
 
 #include "chars_support.hpp"
@@ -22,15 +22,17 @@ CharCursor out(Bytes &b, const LangId &h) {
     return c;
 }
 
-Bytes written(const Bytes &b, const CharCursor &c) { return Bytes(b.data(), static_cast<const uint8_t *>(c.pos)); }
+Bytes written(const Bytes &b, const CharCursor &c) {
+    return Bytes(b.data(), static_cast<const uint8_t *>(c.pos));
+}
 
 TEST(Compare, LengthFirstThenBytes) {
     LangId s = handle("JA16SJIS");
-    Bytes a{0x41}, k1{0x82, 0x60}, k2{0x82, 0x61}, f{0xFF};
+    Bytes a{0x41}, k1{0x82, 0x60}, k2{0x82, 0x61}, f{0xA0};
     CharCursor ca = in(a, s), c1 = in(k1, s), c2 = in(k2, s), cf = in(f, s);
     EXPECT_EQ(limcmp(&ca, &c1), -1);
     EXPECT_EQ(limcmp(&c1, &ca), 1);
-    EXPECT_EQ(limcmp(&cf, &c1), -1) << "0xFF is no lead byte of Shift-JIS";
+    EXPECT_EQ(limcmp(&cf, &c1), -1) << "0xA0 is a single byte of Shift-JIS";
     EXPECT_EQ(limcmp(&c1, &c2), -1);
     EXPECT_EQ(limcmp(&c2, &c1), 1);
     EXPECT_EQ(limcmp(&c1, &c1), 0);
@@ -71,7 +73,8 @@ TEST(Compare, CharacterNCharactersOn) {
     EXPECT_EQ(limnceq(&c, 1, 'A', &st), 0u);
     EXPECT_EQ(limnceq(&c, 0, 'A', &st), 1u);
     EXPECT_EQ(c.pos, reinterpret_cast<const uint8_t *>(ab)) << "the cursor is not moved";
-    const char *mixed = "\x82\x60" "B";
+    const char *mixed = "\x82\x60"
+                        "B";
     limcpen(mixed, 3, &c, &s);
     EXPECT_EQ(limnceq(&c, 1, 'B', &st), 1u);
     EXPECT_EQ(st.count, 2u);
@@ -237,6 +240,67 @@ TEST(Copy, TruncatedSourceIsNotReadPastItsBuffer) {
     CharCursor j = in(src, t);
     EXPECT_EQ(limc2wx(&j), 0x8EA20000u);
     EXPECT_EQ(limctv(&j), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A source cursor at its limit has no character: every operation gives 0 and
+// reads nothing (the sanitizer build checks the reads).
+TEST(Copy, SourceAtItsLimit) {
+    for (const char *name : {"JA16SJIS", "JA16DBCS", "ZHT32EUC", "US7ASCII"}) {
+        SCOPED_TRACE(name);
+        LangId h = handle(name);
+        std::vector<uint8_t> *src = new std::vector<uint8_t>{0x82};
+        CharCursor s = in(*src, h);
+        s.pos = src->data() + src->size(); // at the limit, one past the heap block
+        Bytes dst(8, 0xEE);
+        CharCursor o = out(dst, h);
+        NlsStatus st{};
+        EXPECT_EQ(limcpbx(&o, &s, &st), 0u);
+        EXPECT_EQ(limcpnx(&o, &s, &st), 0u);
+        EXPECT_EQ(limcpcx(&o, &s, &st), 0u);
+        EXPECT_EQ(st.count, 0u);
+        EXPECT_EQ(limccp(&o, &s, &st), 0u);
+        EXPECT_EQ(limcpl(&o, &s, &st), 0u);
+        EXPECT_EQ(limcpu(&o, &s, &st), 0u);
+        EXPECT_EQ(limcps(&o, 8, &s, 8, &st), 0u);
+        EXPECT_EQ(limcpm(&o, 8, &s, 8, &st), 0u);
+        EXPECT_EQ(o.pos, dst.data());
+        EXPECT_EQ(limtos(&s, &st), 0u);
+        EXPECT_EQ(st.count, 0u);
+        EXPECT_EQ(limcmp(&s, &s), 0);
+        EXPECT_EQ(limcml(&s, &s), 0);
+        EXPECT_EQ(limbeqx(&s, &s), 0u);
+        if (!(h.flags & LIH_SINGLE_BYTE)) {
+            EXPECT_EQ(limalpx(&s), 0u);
+            EXPECT_EQ(limctv(&s), 0u);
+            EXPECT_EQ(limdspx(&s), 1u);
+            EXPECT_EQ(lim2wlx(&s), 0u);
+            EXPECT_EQ(limc2wx(&s), 0u);
+            EXPECT_FALSE(limctex(&s, 0x41));
+        }
+        delete src;
+    }
+}
+
+// A zero-length output cursor: the copies that test room refuse, nothing is written.
+TEST(Copy, ZeroRooms) {
+    LangId h = handle("JA16DBCS");
+    Bytes src{0x0E, 0x42, 0xC1, 0x0F};
+    CharCursor s = in(src, h), o;
+    uint8_t *nothing = new uint8_t[1];
+    limopen(nothing, 0, &o, &h, 1);
+    NlsStatus st{};
+    EXPECT_EQ(limccp(&o, &s, &st), 0u);
+    EXPECT_EQ(st.status_code, 6u);
+    EXPECT_EQ(limcps(&o, 0, &s, 4, &st), 0u);
+    EXPECT_EQ(limcpm(&o, 0, &s, 4, &st), 0u);
+    EXPECT_EQ(st.count, 0u);
+    EXPECT_EQ(s.pos, src.data() + 1);
+    EXPECT_EQ(o.pos, nothing);
+    delete[] nothing;
 }
 
 } // namespace

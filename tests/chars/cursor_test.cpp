@@ -1,4 +1,4 @@
-// Part 3.1: the character cursor.
+// the character cursor.
 #include <gtest/gtest.h>
 
 #include "chars_support.hpp"
@@ -194,11 +194,12 @@ TEST(Cursor, WideCodesBothWays) {
     EXPECT_EQ(out[1], 0x41);
     EXPECT_EQ(liwc2mx(0x8260, &c), 3u);
     EXPECT_EQ((Bytes{out[2], out[3], out[4]}), (Bytes{SO, 0x82, 0x60}));
-    limopen(out.data(), 8, &c, &s, 1);
+    out.assign(9, 0);
+    limopen(out.data(), 9, &c, &s, 1);
     EXPECT_EQ(liwc2mx(0x8260, &c), 2u);
     EXPECT_EQ(liwc2mx(0x8EA2A1A1u, &c), 4u);
     EXPECT_EQ(liwc2mx(0x123456, &c), 3u);
-    EXPECT_EQ(out, (Bytes{0x82, 0x60, 0x8E, 0xA2, 0xA1, 0xA1, 0x12, 0x34}));
+    EXPECT_EQ(out, (Bytes{0x82, 0x60, 0x8E, 0xA2, 0xA1, 0xA1, 0x12, 0x34, 0x56}));
     Bytes four{0x8E, 0xA2, 0xA1, 0xA1};
     limcpen(four.data(), 4, &c, &t);
     EXPECT_EQ(limc2wx(&c), 0x8EA2A1A1u);
@@ -210,7 +211,8 @@ TEST(Cursor, WideCodesBothWays) {
 }
 
 TEST(Cursor, SingleByteTwinsAndFullWidthTests) {
-    LangId s = handle("JA16SJIS"), e = handle("JA16EUC"), d = handle("JA16DBCS"), t = handle("ZHT16DBT");
+    LangId s = handle("JA16SJIS"), e = handle("JA16EUC"), d = handle("JA16DBCS"),
+           t = handle("ZHT16DBT");
     NlsStatus st{};
     CharCursor c;
     Bytes fa{0x82, 0x60};

@@ -38,7 +38,9 @@ std::vector<CheckRun> runs() {
     return out;
 }
 
-bool has(const std::string &props, char c) { return props.find(c) != std::string::npos; }
+bool has(const std::string &props, char c) {
+    return props.find(c) != std::string::npos;
+}
 
 TEST(MultibyteCheck, EveryCharacterAgreesWithUnicode) {
     const std::vector<CheckRun> all = runs();
@@ -70,7 +72,8 @@ TEST(MultibyteCheck, EveryCharacterAgreesWithUnicode) {
                             (limuppx(&c) != 0) == has(r.props, 'u') &&
                             (liwlowx(code, &h) != 0) == has(r.props, 'l') &&
                             (limlowx(&c) != 0) == has(r.props, 'l') && liwc2lx(code, &h) == lower &&
-                            lim2wlx(&c) == lower && liwc2ux(code, &h) == upper && lim2wux(&c) == upper &&
+                            lim2wlx(&c) == lower && liwc2ux(code, &h) == upper &&
+                            lim2wux(&c) == upper &&
                             liwc2ux(lower, &h) == (r.lower_delta ? code : liwc2ux(code, &h)) &&
                             liwc2lx(upper, &h) == (r.upper_delta ? code : liwc2lx(code, &h)) &&
                             liwcntx(code, &h) == 0 && limcntx(&c) == 0;
@@ -82,8 +85,9 @@ TEST(MultibyteCheck, EveryCharacterAgreesWithUnicode) {
         }
     }
     EXPECT_EQ(failures, 0u);
-    for (const char *name : {"JA16VMS", "JA16EUC", "JA16SJIS", "JA16DBCS", "JA16EBCDIC930", "KO16KSC5601",
-                             "KO16DBCS", "ZHS16CGB231280", "ZHT32EUC", "ZHT32CNS1164386", "ZHT16BIG5"})
+    for (const char *name :
+         {"JA16VMS", "JA16EUC", "JA16SJIS", "JA16DBCS", "JA16EBCDIC930", "KO16KSC5601", "KO16DBCS",
+          "ZHS16CGB231280", "ZHT32EUC", "ZHT32CNS1164386", "ZHT16BIG5"})
         EXPECT_GT(checked[name], 6000u) << name;
 }
 

@@ -1,4 +1,4 @@
-// Part 3.3: reading and writing characters through byte callbacks.
+// reading and writing characters through byte callbacks.
 #include <gtest/gtest.h>
 
 #include "chars_support.hpp"

@@ -61,6 +61,11 @@ TEST(Ligcnv, RoomRules) {
     uint8_t out[4];
     EXPECT_EQ(ligcnv(out, cs("JA16EUC"), 0, "", cs("JA16SJIS"), 0, &st), 0u);
     EXPECT_EQ(st.status_code, 0u);
+    // No text at all: nothing is read from the missing source.
+    for (const char *from : {"JA16SJIS", "US7ASCII", "JA16DBCS"}) {
+        EXPECT_EQ(ligcnv(out, cs(from), 4, nullptr, cs(from), 0, &st), 0u) << from;
+        EXPECT_EQ(st.status_code, 0u);
+    }
     EXPECT_EQ(ligcnv(out, cs("JA16EUC"), 0, "A", cs("JA16SJIS"), 1, &st), 0u);
     EXPECT_EQ(st.status_code, 6u);
     // The last double-byte character does not fit: stop before it.
@@ -111,6 +116,31 @@ TEST(Ligcnv, StatefulInputAcrossChunks) {
     EXPECT_EQ(convert("JA16DBCS", "JA16SJIS", sjis), dbcs);
     // Equal stateful charsets copy with balanced shift bytes.
     EXPECT_EQ(convert("JA16DBCS", "JA16DBCS", dbcs), dbcs);
+}
+
+TEST(Ligcnv, ArbitraryBytesBetweenEveryPairStayWithinTheRoom) {
+    uint32_t seed = 12345;
+    auto rnd = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (int i = 0; lictbn[i]; ++i) {
+        for (int j = 0; lictbn[j]; ++j) {
+            const CharsetDesc *a = lictbn[i], *b = lictbn[j];
+            if ((a->flags & LIC_SINGLE_BYTE) && (b->flags & LIC_SINGLE_BYTE) && (i + j) % 7)
+                continue;
+            Bytes in(1 + rnd() % 300);
+            for (uint8_t &x : in)
+                x = static_cast<uint8_t>(rnd() % 4 == 0 ? 0x0E + rnd() % 2 : rnd());
+            for (uint32_t room : {0u, 1u, 2u, 7u, static_cast<uint32_t>(in.size()), 1000u}) {
+                NlsStatus st = fresh_status();
+                Bytes out(room + 1, 0xEE);
+                const uint32_t n = ligcnv(out.data(), b, room, in.data(), a,
+                                          static_cast<uint32_t>(in.size()), &st);
+                ASSERT_LE(n, room) << a->name << " to " << b->name;
+                ASSERT_EQ(out[room], 0xEE) << a->name << " to " << b->name << " room " << room;
+                EXPECT_TRUE(st.status_code == 0 || st.status_code == 6 || st.status_code == 8)
+                    << a->name << " to " << b->name << " status " << st.status_code;
+            }
+        }
+    }
 }
 
 TEST(Ligcnv, NullCharsetCopiesWithStatus8) {

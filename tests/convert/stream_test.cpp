@@ -115,7 +115,7 @@ Bytes run_stream(const char *to, const char *from, const Bytes &in, uint32_t rea
     io.sink.room = write_room;
     io.sink.fail_at = write_fail;
     NlsStatus st = fresh_status();
-    for (int calls = 0; calls < 100000; ++calls) {
+    for (int calls = 0; calls < 5000; ++calls) {
         io.src.given = 0;
         io.sink.taken = 0;
         const bool at_end = io.src.pos >= in.size();
@@ -125,6 +125,7 @@ Bytes run_stream(const char *to, const char *from, const Bytes &in, uint32_t rea
                                   : at_end  ? 1
                                             : 0);
         EXPECT_EQ(n, io.sink.data.size() - before);
+        if (st.status_code == 8) break; // no route between the charsets
         EXPECT_TRUE(st.status_code == 0 || st.status_code == 6 || st.status_code == 15)
             << st.status_code;
         const bool pending =
@@ -177,6 +178,30 @@ TEST(Ligstm, SingleBytePairsAndTheUniversalCode) {
     EXPECT_EQ(hex(run_stream("WE8ISO8859P1", "799", units, 3, 1, {1, 3}, {4})), hex(round));
     // Equal ids copy.
     EXPECT_EQ(run_stream("JA16SJIS", "JA16SJIS", sample_sjis(), 2, 3, {3}, {5}), sample_sjis());
+}
+
+TEST(Ligstm, ArbitraryBytesBetweenMultibytePairsEnd) {
+    uint32_t seed = 99;
+    auto rnd = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (int i = 0; lictbn[i]; ++i) {
+        for (int j = 0; lictbn[j]; ++j) {
+            if ((lictbn[i]->flags & LIC_SINGLE_BYTE) || (lictbn[j]->flags & LIC_SINGLE_BYTE))
+                continue;
+            Bytes in(1 + rnd() % 40);
+            for (uint8_t &x : in)
+                x = static_cast<uint8_t>(rnd() % 4 == 0 ? 0x0E + rnd() % 2 : rnd());
+            const Bytes out = run_stream(lictbn[j]->name, lictbn[i]->name, in, 1 + rnd() % 4,
+                                         1 + rnd() % 4, {rnd() % 40}, {rnd() % 40});
+            EXPECT_LE(out.size(), in.size() * 4 + 4)
+                << lictbn[i]->name << " to " << lictbn[j]->name;
+            Both io;
+            io.src.data = in;
+            NlsStatus st = fresh_status();
+            ligstr(write_byte, lictbn[j]->id, read_byte, lictbn[i]->id, &st, &io);
+            EXPECT_TRUE(st.status_code == 0 || st.status_code == 6 || st.status_code == 8)
+                << st.status_code;
+        }
+    }
 }
 
 TEST(Ligstm, PartialCharacterWaitsForTheNextCall) {

@@ -1,4 +1,4 @@
-// The single-byte maps: the WE8ISO8859P1 row of Part 2.1, the replacement bytes, case
+// The single-byte maps: the WE8ISO8859P1 row, the replacement bytes, case
 // maps, round trips, and agreement with the published mappings the charsets follow.
 #include <gtest/gtest.h>
 
@@ -174,7 +174,7 @@ std::map<std::string, std::vector<long>> read_published() {
 }
 
 // Bytes whose published character is a private-use code, which the universal code does
-// not number (Part 2.1 leaves no room for vendor glyphs): Apple's logo in Mac OS Roman
+// not number (the universal code has no room for vendor glyphs): Apple's logo in Mac OS Roman
 // and a vendor code of CWI-2. They are no character here.
 bool private_use_exception(const std::string &name, unsigned b) {
     return ((name == "WE8MACROMAN8" || name == "WE8MACROMAN8S") && b == 0xF0) ||

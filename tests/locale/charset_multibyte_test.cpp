@@ -23,7 +23,13 @@ TEST(LeadBytes, TrailCountsOfThePart) {
     EXPECT_EQ(trail("ZHT32CNS1164386", 0x8E), 3u);
     EXPECT_EQ(trail("JA16EUC", 0xA4), 1u);
     EXPECT_EQ(trail("JA16EUC", 0x8E), 1u);
-    EXPECT_EQ(trail("JA16EUC", 0x8F), 0u); // no three-byte JIS X 0212 in a width of 2
+    EXPECT_EQ(trail("JA16EUC", 0x8F), 1u); // every byte from 0x80 up: no three-byte characters
+    EXPECT_EQ(trail("JA16EUC", 0x80), 1u);
+    EXPECT_EQ(trail("JA16SJIS", 0xFF), 1u);
+    EXPECT_EQ(trail("ZHT16BIG5", 0xFE), 1u);
+    EXPECT_EQ(trail("ZHT32CNS1164386", 0x80), 1u);
+    EXPECT_EQ(trail("JA16TSTSET2", 0xC1), 1u);
+    EXPECT_EQ(trail("JA16TSTSET2", 0x81), 0u);
     EXPECT_EQ(trail("JA16SJIS", 0x82), 1u);
     EXPECT_EQ(trail("JA16SJIS", 0xE0), 1u);
     EXPECT_EQ(trail("JA16SJIS", 0xB1), 0u);
@@ -68,7 +74,7 @@ TEST(LeadBytes, ShiftedTablesOfTheShiftBasedCharsets) {
 
 TEST(LeadBytes, ClassBitsOfSingleByteCharacters) {
     const CharsetDesc *sjis = find("JA16SJIS");
-    // Part 3.2: 0x41 is upper case, a letter and a hexadecimal digit; 0xB1 a katakana letter.
+    // 0x41 is upper case, a letter and a hexadecimal digit; 0xB1 a katakana letter.
     EXPECT_EQ(sjis->lead_bytes[0x41], 0x0004 | 0x0080 | 0x0100);
     EXPECT_EQ(sjis->lead_bytes[0x61], 0x0008 | 0x0080 | 0x0100);
     EXPECT_EQ(sjis->lead_bytes[0xB1], 0x0080);

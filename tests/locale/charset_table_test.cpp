@@ -1,4 +1,4 @@
-// The 93 charset descriptors against the values Part 2.1 states.
+// The 93 charset descriptors against the values the boot tables fix.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,7 +13,7 @@ struct Entry {
     const char *name;
 };
 
-// Part 2.1, "Charsets (index, id, name), in table order".
+// "Charsets (index, id, name), in table order".
 const Entry entries[] = {
     {0, 1, "US7ASCII"},
     {1, 2, "WE8DEC"},
@@ -142,7 +142,7 @@ struct Group {
     const char *names;
 };
 
-// Part 2.1, "Charset flags and widths by group" (the first group is everything else).
+// "Charset flags and widths by group" (the first group is everything else).
 const Group groups[] = {
     {0x05, 1,
      "WE8EBCDIC37 WE8EBCDIC500 TH8TISEBCDIC AR8EBCDICX WE8EBCDIC37C WE8EBCDIC500C "
@@ -267,7 +267,7 @@ TEST(CharsetTable, SingleAndMultibyteFields) {
             EXPECT_EQ(d->shifted_lead_bytes != d->lead_bytes, bool(d->flags & LIC_SHIFT_BASED));
             EXPECT_EQ(d->to_universal, nullptr);
             EXPECT_EQ(d->from_universal, nullptr);
-            // Single-byte characters of a multibyte charset still case-map by byte (Part 3.2).
+            // Single-byte characters of a multibyte charset still case-map by byte.
             EXPECT_NE(d->upper, nullptr);
             EXPECT_NE(d->lower, nullptr);
         }

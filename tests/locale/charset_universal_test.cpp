@@ -1,4 +1,4 @@
-// The universal code: the layout Part 2.1 fixes and the class flags behind liclas.
+// The universal code: its fixed layout and the class flags behind liclas.
 #include <gtest/gtest.h>
 
 #include "locale/tables/universal.hpp"

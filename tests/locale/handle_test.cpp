@@ -1,4 +1,4 @@
-// The set operations of Part 2.2, their flag rules, the relative references
+// The set operations, their flag rules, the relative references
 // and byte-for-byte copies of a handle.
 #include <gtest/gtest.h>
 

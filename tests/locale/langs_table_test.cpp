@@ -1,4 +1,4 @@
-// The language and territory records against the values Part 2.1 states.
+// The language and territory records against the values the boot tables fix.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,7 +23,7 @@ struct LangRow {
     const char *name, *abbreviation, *territory, *charset, *sort;
 };
 
-// Part 2.1, the language table.
+// The language table.
 const LangRow lang_rows[] = {
     {1, "AMERICAN", "US", "AMERICA", "US7ASCII", "BINARY"},
     {2, "GERMAN", "D", "GERMANY", "WE8DEC", "GERMAN"},
@@ -204,7 +204,7 @@ struct TerrRow {
     const char *date_format, *time_format;
 };
 
-// Part 2.1, the territory table (local currencies given in hex there are
+// The territory table (local currencies given in hex there are
 // bytes in the territory's charset).
 const TerrRow terr_rows[] = {
     {0, "AMERICA", ".", ",", "USD", "$", "US7ASCII", 0, "DD-MON-YY", "HH.MI.SS AM"},

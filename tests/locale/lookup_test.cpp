@@ -1,5 +1,5 @@
 // Name and id lookups, lipname, the small queries, lihdata and the lead-byte
-// helpers (Parts 2.1, 2.2, 2.3).
+// helpers.
 #include <gtest/gtest.h>
 
 #include <cstring>

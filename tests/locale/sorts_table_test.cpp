@@ -1,6 +1,6 @@
-// The 38 sorts against what Parts 2.1, 4.1, 4.2 and 4.4 state about their
+// The 38 sorts against what 4.2 and 4.4 state about their
 // data, read through the SortDef fields. Universal codes of Latin letters are
-// those of the WE8ISO8859P1 row of Part 2.1.
+// those of the WE8ISO8859P1 row.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +12,7 @@
 
 namespace {
 
-// Universal codes (Part 2.1: ASCII below 128, the Latin-1 row above).
+// Universal codes (ASCII below 128, the Latin-1 row above).
 constexpr uint16_t u_hyphen = '-', u_A = 'A', u_a = 'a', u_C = 'C', u_c = 'c', u_d = 'd', u_H = 'H',
                    u_h = 'h', u_I = 'I', u_J = 'J', u_j = 'j', u_L = 'L', u_l = 'l', u_S = 'S',
                    u_s = 's', u_Z = 'Z', u_z = 'z', u_e = 'e', u_o = 'o', u_u = 'u';
@@ -25,7 +25,7 @@ struct SortRow {
     uint16_t flags;
 };
 
-// Part 2.1, the sort table.
+// the sort table.
 const SortRow sort_rows[] = {
     {"BINARY", 0},          {"WEST_EUROPEAN", 0},  {"XWEST_EUROPEAN", 0x15},
     {"GERMAN", 0},          {"XGERMAN", 0x15},     {"GERMAN_DIN", 0},

@@ -1,4 +1,4 @@
-// Part 7.1: the byte format, addition, multiplication, division, negation,
+// the byte format, addition, multiplication, division, negation,
 // sign, classification, increment, integers in, and the working forms.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 7.4: square root, powers, logarithms, exponential, trigonometric and
+// square root, powers, logarithms, exponential, trigonometric and
 // hyperbolic functions, and the constants.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 7.2: numbers to and from machine integers and IEEE values.
+// numbers to and from machine integers and IEEE values.
 #include <gtest/gtest.h>
 
 #include <cfloat>

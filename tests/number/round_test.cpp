@@ -1,4 +1,4 @@
-// Part 7.4: rounding, truncation, digits, scaling, floor and ceiling, modulus.
+// rounding, truncation, digits, scaling, floor and ceiling, modulus.
 #include <gtest/gtest.h>
 
 #include "number/support.hpp"

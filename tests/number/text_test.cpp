@@ -1,4 +1,4 @@
-// Part 7.3 (the model-free part): lnmcpn, lnmscn and lnmnuc with a null handle.
+// Number text without a format model: lnmcpn, lnmscn and lnmnuc with a null handle.
 #include <gtest/gtest.h>
 
 #include "number/support.hpp"

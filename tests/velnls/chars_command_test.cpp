@@ -14,7 +14,12 @@ TEST(VelnlsChars, PrintsOneLinePerCharacter) {
         std::string out, err;
     } cases[] = {
         {{"chars", "JA16SJIS"},
-         std::string("\x82\x60" "a" "\x82\x50" "\xB1" "\x81\x40" "\x8A\xBF"),
+         std::string("\x82\x60"
+                     "a"
+                     "\x82\x50"
+                     "\xB1"
+                     "\x81\x40"
+                     "\x8A\xBF"),
          0,
          "0\t8260\taxugr\t2\t8281\t8260\n"
          "2\t61\taxlgr\t1\t61\t41\n"
@@ -40,9 +45,16 @@ TEST(VelnlsChars, PrintsOneLinePerCharacter) {
          "1\t42C1\taxugr\t2\t4281\t42C1\n"
          "4\tC1\taxugr\t1\t81\tC1\n",
          ""},
-        {{"chars", "ZHT32EUC"}, "\x8E\xA2\xA1\xA1" "A", 0,
-         "0\t8EA2A1A1\tagr\t2\t8EA2A1A1\t8EA2A1A1\n4\t41\taxugr\t1\t61\t41\n", ""},
-        {{"chars", "JA16SJIS"}, "a\x82", 1, "0\t61\taxlgr\t1\t61\t41\n1\t82\t-\t1\t82\t82\n",
+        {{"chars", "ZHT32EUC"},
+         "\x8E\xA2\xA1\xA1"
+         "A",
+         0,
+         "0\t8EA2A1A1\tagr\t2\t8EA2A1A1\t8EA2A1A1\n4\t41\taxugr\t1\t61\t41\n",
+         ""},
+        {{"chars", "JA16SJIS"},
+         "a\x82",
+         1,
+         "0\t61\taxlgr\t1\t61\t41\n1\t82\t-\t1\t82\t82\n",
          "velnls: chars: the input ends inside a character\n"},
         {{"chars", "JA16SJIS"}, "", 0, "", ""},
         {{"chars", "NOSUCH"}, "", 2, "", "velnls: unknown character set 'NOSUCH'\n"},

@@ -2,8 +2,7 @@
 
     unicode_bytes(name) -> list of 256 entries: the Unicode character (a str of length
         1) of each byte of the single-byte charset, or None for a byte that is no
-        character. C1 control codes (U+0080-U+009F) count as no character (Part 2.1:
-        WE8ISO8859P1 maps 0x80-0x9F to 128); C0 controls and DEL are characters.
+        character. C1 control codes (U+0080-U+009F) count as no character (WE8ISO8859P1 maps 0x80-0x9F to 128); C0 controls and DEL are characters.
     source(name) -> (kind, table, why): which published table the charset follows.
     is_published(name) -> True when the bytes are exactly a published table on this
         machine (no patches), so tests may compare against it.
@@ -73,7 +72,7 @@ SOURCES = {
     "TH8TISASCII": ("py", "tis_620", "TIS 620"),
     "TH8TISEBCDIC": ("uconv", "ibm-838", "IBM Thai EBCDIC code page 838 (ICU)"),
     "AR8ASMO708PLUS": ("iconv", "ASMO-708", "ASMO 708 (= ISO 8859-6); the shaping forms are"
-                       " Part 3.2's business, not the byte mapping"),
+                       " a matter of character semantics, not of the byte mapping"),
     "AR7ASMO449PLUS": ("iconv", "ASMO_449", "ASMO 449, the 7-bit Arabic code"),
     "AR8EBCDICX": ("iconv", "IBM420", "IBM Arabic EBCDIC code page 420"),
     "EL8DEC": ("py", "iso8859_7", "no DEC Greek table on the machine; DEC Greek supplemental is"

@@ -1,4 +1,4 @@
-"""The 93 built-in charsets of Part 2.1, in table order, with the descriptor
+"""The 93 built-in charsets, in table order, with the descriptor
 fields the Part fixes. Shared by gen_charsets.py and the tests' expectations."""
 
 # (index, id, name)
@@ -118,7 +118,7 @@ def by_name(name):
     raise KeyError(name)
 
 
-# Part 5.1, "the built-in edges, in order": (source id, target id, converter, cost).
+# "the built-in edges, in order": (source id, target id, converter, cost).
 ROUTE_EDGES = [
     (999, 999, 0, 99), (1, 829, 1, 1), (1, 830, 2, 1), (1, 832, 3, 1), (1, 840, 4, 1),
     (1, 850, 5, 1), (1, 860, 6, 1), (829, 1, 7, 10), (830, 1, 8, 10), (830, 832, 9, 1),
@@ -130,7 +130,7 @@ ROUTE_EDGES = [
     (865, 860, 30, 2),
 ]
 
-# Part 2.1, liaebc: the byte values that are characters of EBCDIC text.
+# liaebc: the byte values that are characters of EBCDIC text.
 EBCDIC_TEXT_RANGES = [
     (0x00, 0x07), (0x0A, 0x22), (0x24, 0x27), (0x2A, 0x2A), (0x2B, 0x2B), (0x2D, 0x2F),
     (0x32, 0x32), (0x34, 0x37), (0x3B, 0x3D), (0x3F, 0x3F), (0x40, 0x40), (0x4A, 0x50),

@@ -5,8 +5,8 @@ known-answer data of the converter tests (tests/convert/data/*.txt).
 Every table is derived through Unicode from the C library's converters (`iconv`,
 the gconv modules of libc6), which follow these published mappings:
 
-  JA16SJIS        SHIFT_JIS (JIS X 0208 in Shift-JIS form), with CP932 (IBM/Microsoft
-                  code page 932) for the IBM extension rows the SHIFT_JIS table lacks
+  JA16SJIS        SHIFT_JIS (JIS X 0208 in Shift-JIS form), with CP932 (code page 932,
+                  the vendor extension table) for the IBM extension rows the SHIFT_JIS table lacks
   JA16DBCS        IBM939: IBM Japanese host double-byte set (code page 300) with the
                   extended Latin single-byte set (code page 1027)
   JA16EBCDIC930   IBM930: the same double-byte set with the EBCDIC katakana

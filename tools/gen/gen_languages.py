@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates the language and territory boot tables (Part 2.1).
+"""Generates the language and territory boot tables.
 
 Writes src/locale/tables/languages_names.inc (the day and month name slots),
 src/locale/tables/languages.inc (the 30 LangDef records) and
@@ -8,11 +8,11 @@ src/locale/tables/territories.inc (the 32 TerrDef records).
 The words of each language come from the GNU C library's locale sources
 (/usr/share/i18n/locales/<locale>, LC_TIME day/abday/mon/abmon/am_pm, the
 nominative alt_mon/ab_alt_mon where present, and LC_MESSAGES yesstr/nostr); the locale each language follows is named in
-LANGUAGES below. AMERICAN is the record Part 2.1 gives in full; THAI and the two
+LANGUAGES below. AMERICAN is the record fixed in full; THAI and the two
 CHINESE records hold AMERICAN's English words. Texts are encoded in each
 language's text charset through tools/gen/charmaps.py. Names that do not fit
 their slot are cut at a character boundary and listed on standard error.
-Territories are written as Part 2.1's table gives them.
+Territories are written as the table gives them.
 """
 
 import os
@@ -25,8 +25,8 @@ LOCALES = "/usr/share/i18n/locales"
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import charmaps  # noqa: E402  the published byte maps of the charsets
-import charset_list  # noqa: E402  the charset table of Part 2.1
-import gen_sorts  # noqa: E402  the sort table of Part 2.1
+import charset_list  # noqa: E402  the charset table
+import gen_sorts  # noqa: E402  the sort table
 
 
 def charset_index(name):
@@ -35,7 +35,7 @@ def charset_index(name):
 
 SORT_INDEX = {name: i for i, (name, _, _) in enumerate(gen_sorts.SORTS)}
 
-# Territories (Part 2.1): name, decimal, group, ISO, local currency (text, or
+# Territories: name, decimal, group, ISO, local currency (text, or
 # bytes in the territory's charset), charset, first day, date format, time format.
 TERRITORIES = [
     ("AMERICA", ".", ",", "USD", "$", "US7ASCII", 0, "DD-MON-YY", "HH.MI.SS AM"),
@@ -102,7 +102,7 @@ JAPAN_PATTERN = bytes.fromhex("25 59 C7 AF 25 6D B7 EE 25 64 C6 FC 20 25 48 BB F
 PATTERNS = {name: p for names, p in PATTERN_GROUPS for name in names}
 PATTERNS["JAPAN"] = (JAPAN_PATTERN, JAPAN_PATTERN[:12], JAPAN_PATTERN[-8:])
 
-# Languages (Part 2.1): name, abbreviation, territory, charset, sort, the glibc
+# Languages: name, abbreviation, territory, charset, sort, the glibc
 # locale whose words it takes ("en" for the English words of AMERICAN), and the
 # customary AD and BC abbreviations (glibc has none).
 LANGUAGES = [
@@ -286,7 +286,7 @@ def main():
                         texts, longest, 10 if name == "ARABIC" else 3, cs, locale))
 
     with open(os.path.join(OUT, "languages_names.inc"), "w") as f:
-        f.write(header("Part 2.1, the glibc locale sources named in the generator\n * and the charset maps of tools/gen/charmaps.py"))
+        f.write(header("the glibc locale sources named in the generator\n * and the charset maps of tools/gen/charmaps.py"))
         f.write("/*\n * Day and month name slots of each language, indexed by language index\n"
                 " * (0 the empty placeholder), zero-padded, in the language's text charset.\n */\n")
         for key, var, count, room, what in (
@@ -301,7 +301,7 @@ def main():
             f.write("};\n")
 
     with open(os.path.join(OUT, "languages.inc"), "w") as f:
-        f.write(header("Part 2.1, the glibc locale sources named in the generator\n * and the charset maps of tools/gen/charmaps.py"))
+        f.write(header("the glibc locale sources named in the generator\n * and the charset maps of tools/gen/charmaps.py"))
         f.write("/*\n * The LangDef records, indexed by language index; position 0 is the\n"
                 " * placeholder. Fields in the order of LangDef; texts in the text charset.\n */\n")
         f.write("{lunulstr, 0, 0, 0, 0, lunulstr, abbreviated_day_names[0], day_names[0],\n"
@@ -318,7 +318,7 @@ def main():
             f.write(" %s, %s, %s, %s, %s, %s, %d},\n" % (yes, no, ad, bc, am, pm, flags))
 
     with open(os.path.join(OUT, "territories.inc"), "w") as f:
-        f.write(header("the territory table of Part 2.1"))
+        f.write(header("the territory table"))
         f.write("/*\n * The TerrDef records, indexed by territory index. Fields in the order of\n"
                 " * TerrDef; texts in the territory's text charset (index noted beside it).\n */\n")
         for index, (name, dec, grp, iso, local, cs, first, dfmt, tfmt) in enumerate(TERRITORIES):

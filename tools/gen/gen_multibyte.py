@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
-"""Writes src/chars/tables/multibyte.inc: the multibyte character data of Part 3.2
+"""Writes src/chars/tables/multibyte.inc: the multibyte character data
 for the 16 multibyte charsets, and tests/data/chars/multibyte_check.tsv, the
 expected Unicode properties of every character of the charsets with a published
 mapping (read by tests/chars/multibyte_check_test.cpp).
 
 Per charset:
-  - the class tree of its multibyte characters (Part 3.2 node layout: inner-node
+  - the class tree of its multibyte characters (node layout: inner-node
     flag, index mask, class-word array, child array); a leaf is indexed by the
     final byte, an inner node by a lead (or plane, or row) byte;
   - the two 16-entry case-delta tables;
   - the full-width table (256 entries indexed by byte, from the first to the
-    last wide-form code of tools/gen/charset_list.py);
-  - the upper- and lower-case maps of its single bytes.
+    last wide-form code of tools/gen/charset_list.py).
+The case maps of the single bytes and the ligature tables are the charset
+descriptors' own (tools/gen/gen_charsets.py).
 The character lengths and the per-byte class words are those of
 tools/gen/leadbytes.py (the charsets' lead-byte tables): this generator reads the
 trail counts from there and never decides a length of its own.
@@ -35,7 +36,7 @@ Structural data for the charsets without a published mapping:
   JA16TSTSET     ASCII with shift-out/shift-in JIS X 0208 sections (leads 0x21-0x7E):
                  classified as euc_jp decodes the code with both bytes ORed with 0x80
 
-Class word bits (Part 3.2): 0x000F case-delta index (4-7 upper case, 8-11 lower
+Class word bits: 0x000F case-delta index (4-7 upper case, 8-11 lower
 case), 0x0010 double width (every character but the half-width forms), 0x0020
 letter (Unicode L*), 0x0040 decimal digit (Nd), 0x0080 punctuation or symbol
 (P*, S*, No, Nl, M*), 0x0100 hexadecimal digit (full-width 0-9, A-F, a-f), 0x0200
@@ -50,16 +51,8 @@ lower-case letters (upper-casing delta -d); so Shift-JIS gets 0x20 (Greek) at 4,
 letters whose delta does not fit, the least used deltas are dropped, one index
 keeps delta 0 for them, and they map to themselves (they stay upper or lower case).
 In the EBCDIC host charsets the small letters precede the capitals, so their
-lower-casing deltas are negative (Part 3.2 expects them positive).
+lower-casing deltas are negative, where the other charsets' are positive or 0.
 
-It also writes the ligature tables of the single-byte charsets whose ligature
-flags (tools/gen/charset_list.py) say they have ligatures: an entry for every
-byte that tools/gen/charmaps.py decodes as an Arabic ligature presentation form,
-with the bytes of its two components (the NFKC decomposition of the ligature;
-for each component the byte of the letter itself, else of its isolated form,
-else the lowest byte whose character decomposes to it),
-ended by a zero entry. AR8ASMO708PLUS decodes as ASMO 708, which has no ligature
-bytes, so its table is empty.
 """
 import os
 import subprocess
@@ -201,18 +194,26 @@ def decoded_characters(name, trail, shifted):
 # ---- Case deltas --------------------------------------------------------
 
 def case_pairs(chars):
-    """(upper code, lower code) of the letters whose other case is in the charset."""
-    code_of = {}
+    """(upper code, lower code) of the letters whose other case is in the charset.
+    A character with two codes (CNS 11643 plane 1 in two and in four bytes) pairs
+    each code with the partner's code of the same length."""
+    codes_of = {}
     for c in sorted(chars):
-        code_of.setdefault(chars[c], c)
+        codes_of.setdefault(chars[c], []).append(c)
+
+    def size(code):
+        return (code.bit_length() + 7) // 8
+
     pairs = []
     for c in sorted(chars):
         ch = chars[c]
-        if unicodedata.category(ch) != "Lu" or code_of[ch] != c:
+        if unicodedata.category(ch) != "Lu":
             continue
         lo = ch.lower()
-        if len(lo) == 1 and lo in code_of and unicodedata.category(lo) == "Ll" and lo.upper() == ch:
-            pairs.append((c, code_of[lo]))
+        if len(lo) == 1 and lo in codes_of and unicodedata.category(lo) == "Ll" and lo.upper() == ch:
+            same = [x for x in codes_of[lo] if size(x) == size(c)]
+            if same:
+                pairs.append((c, min(same, key=lambda x: abs(x - c))))
     return pairs
 
 
@@ -341,46 +342,7 @@ def single_part(name):
     return leadbytes._CACHE[name][0]
 
 
-def byte_case_maps(part, trail):
-    upper = list(range(256))
-    lower = list(range(256))
-    pos = {}
-    for b in range(256):
-        if part[b] is not None and trail[b] & 3 == 0:
-            pos.setdefault(part[b], b)
-    for b in range(256):
-        ch = part[b]
-        if ch is None or trail[b] & 3:
-            continue
-        u, l = ch.upper(), ch.lower()
-        if len(u) == 1 and u in pos and u.lower() == ch:
-            upper[b] = pos[u]
-        if len(l) == 1 and l in pos and l.upper() == ch:
-            lower[b] = pos[l]
-    return upper, lower
-
-
 # ---- Output ---------------------------------------------------------------
-
-def ligature_table(name):
-    """(ligature, first, second) byte triples of a single-byte charset."""
-    import charmaps
-    chars = charmaps.unicode_bytes(name)
-    norm = [unicodedata.normalize("NFKC", c) if c else None for c in chars]
-    out = []
-    for b, c in enumerate(chars):
-        if not c or "LIGATURE" not in unicodedata.name(c, "") or len(norm[b]) != 2:
-            continue
-        parts = []
-        for comp in norm[b]:
-            hits = [x for x in range(256) if norm[x] == comp]
-            # the letter itself, else its isolated form, else the lowest byte
-            hits.sort(key=lambda x: (chars[x] != comp, "ISOLATED" not in unicodedata.name(chars[x]), x))
-            parts.append(hits[0] if hits else None)
-        if None not in parts:
-            out.append((b, parts[0], parts[1]))
-    return out
-
 
 def ident(name):
     return name.lower()
@@ -419,10 +381,9 @@ def main():
             for b in range(c.first_wide, c.last_wide + 1):
                 f = full_width_of(part[b]) if trail[b] & 3 == 0 else None
                 wide[b] = code_of.get(f, 0) if f else 0
-        upper, lower = byte_case_maps(part, trail)
-        sets.append((c, nodes, kids, up_d, lo_d, wide, upper, lower, len(chars), len(pairs)))
+        sets.append((c, nodes, kids, up_d, lo_d, wide, len(chars), len(pairs)))
         if c.name in PUBLISHED:
-            check.extend(check_runs(c.name, chars, index, up_d, lo_d))
+            check.extend(check_runs(c.name, chars, index, pairs))
 
     lines = ["// Generated by tools/gen/gen_multibyte.py from tools/gen/leadbytes.py,"
              " tools/gen/charset_list.py and the published mappings named in"
@@ -432,7 +393,7 @@ def main():
     lines.append("// Class words of the leaves whose mask is 0xFF (256 slots, indexed by the final byte).")
     lines.append("// Bits: 0x000F case-delta index, 0x0010 double width, 0x0020 letter, 0x0040 digit,")
     lines.append("// 0x0080 punctuation or symbol, 0x0100 hex digit, 0x0200 space, 0x0400 printable not")
-    lines.append("// graphic, 0x0800 blank (Part 3.2).")
+    lines.append("// graphic, 0x0800 blank.")
     lines.append("const uint16_t leaf_rows[%d][256] = {" % len(tree.rows))
     for i, row in enumerate(tree.rows):
         lines.append("    { // row %d" % i)
@@ -446,7 +407,7 @@ def main():
         lines.append("    {" + hexrow(row, 4) + "},")
     lines.append("};")
     lines.append("")
-    for (c, nodes, kids, up_d, lo_d, wide, upper, lower, nchars, npairs) in sets:
+    for (c, nodes, kids, up_d, lo_d, wide, nchars, npairs) in sets:
         n = ident(c.name)
         lines.append("// ---- %d %s: %d multibyte characters, %d case pairs" % (c.index, c.name, nchars, npairs))
         lines.append("extern const MbNode %s_tree[%d];" % (n, len(nodes)))
@@ -469,16 +430,6 @@ def main():
                 lines.append("    {0, 0x%02X, %s, nullptr}," % (mask, arr))
         lines.append("};")
         lines.append("const MultibyteSet %s = {" % n)
-        lines.append("    // upper: upper-case form of each single byte")
-        lines.append("    {")
-        for j in range(0, 256, 16):
-            lines.append("        " + hexrow(upper[j:j + 16], 2) + ",")
-        lines.append("    },")
-        lines.append("    // lower: lower-case form of each single byte")
-        lines.append("    {")
-        for j in range(0, 256, 16):
-            lines.append("        " + hexrow(lower[j:j + 16], 2) + ",")
-        lines.append("    },")
         lines.append("    // upper_deltas, lower_deltas: added to a code, by case-delta index")
         lines.append("    {" + hexrow(up_d, 8) + "},")
         lines.append("    {" + hexrow(lo_d, 8) + "},")
@@ -491,22 +442,7 @@ def main():
         lines.append("    0x%02X, 0x%02X," % (c.first_wide, c.last_wide))
         lines.append("};")
         lines.append("")
-    lig_sets = [c for c in charset_list.charsets() if c.single and c.ligature_flags & 0x02]
-    for c in lig_sets:
-        triples = ligature_table(c.name)
-        lines.append("// %d %s: (ligature, first component, second component), a zero entry ends it."
-                     % (c.index, c.name))
-        lines.append("const uint8_t %s_ligatures[%d] = {" % (ident(c.name), 3 * len(triples) + 3))
-        for t in triples:
-            lines.append("    " + hexrow(t, 2) + ",")
-        lines.append("    0x00, 0x00, 0x00,")
-        lines.append("};")
-    lines.append("const LigatureEntry generated_ligature_tables[%d] = {" % len(lig_sets))
-    for c in lig_sets:
-        lines.append("    {%d, %s_ligatures}," % (c.index, ident(c.name)))
-    lines.append("};")
-    lines.append("")
-    lines.append("// By charset index (Part 2.1 table order).")
+    lines.append("// By charset index (boot table order).")
     lines.append("const MultibyteEntry generated_multibyte_sets[%d] = {" % len(sets))
     for (c, *_rest) in sets:
         n = ident(c.name)
@@ -517,7 +453,7 @@ def main():
     write(CHECK, check)
 
 
-def check_runs(name, chars, index, up_d, lo_d):
+def check_runs(name, chars, index, pairs):
     def props(ch, code):
         cat = unicodedata.category(ch)
         p = ""
@@ -529,22 +465,21 @@ def check_runs(name, chars, index, up_d, lo_d):
         p += ("l" if index.get(code) else "L") if cat == "Ll" else ""
         return p or "-"
 
-    code_of = {}
-    for code in sorted(chars):
-        code_of.setdefault(chars[code], code)
+    partner = {}
+    for u, l in pairs:
+        partner[u] = l
+        partner[l] = u
 
     def expect(code):
+        # The expected case partner is the Unicode other case of the character,
+        # where the tables keep its pair (the others map to themselves; see the
+        # notes at the top).
         ch = chars[code]
-        lo, up = ch.lower(), ch.upper()
         dl = du = 0
-        # The expected case partner comes from Unicode; a pair whose delta the
-        # tables could not keep maps to itself (see the generator's notes).
-        if len(lo) == 1 and lo != ch and lo in code_of and unicodedata.category(ch) == "Lu":
-            if index.get(code, 0) and lo_d[index[code]]:
-                dl = code_of[lo] - code
-        if len(up) == 1 and up != ch and up in code_of and unicodedata.category(ch) == "Ll":
-            if index.get(code, 0) and up_d[index[code]]:
-                du = code_of[up] - code
+        if code in partner and unicodedata.category(ch) == "Lu":
+            dl = partner[code] - code
+        if code in partner and unicodedata.category(ch) == "Ll":
+            du = partner[code] - code
         return props(ch, code), dl, du
 
     out = []

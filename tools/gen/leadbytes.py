@@ -2,7 +2,7 @@
 
 Bits 0-1 of an entry: how many bytes follow the byte when it starts a character,
 from each encoding's structure. The other bits classify the byte when it is a
-single-byte character (Part 3.2, per-byte class word), from the Unicode
+single-byte character, from the Unicode
 properties of the character the byte stands for in the charset's single-byte part.
 """
 import unicodedata
@@ -45,7 +45,7 @@ def _ascii_part():
 
 
 def _sjis_part():
-    # JIS X 0201: ASCII below 0x80 (as Oracle's JA16SJIS treats it), half-width
+    # JIS X 0201: ASCII below 0x80, half-width
     # katakana U+FF61-U+FF9F at 0xA1-0xDF.
     part = _ascii_part()
     for b in range(0xA1, 0xE0):
@@ -55,7 +55,8 @@ def _sjis_part():
 
 def _ebcdic_mixed_part(table):
     # The single-byte half of a mixed EBCDIC code page as the C library's converter
-    # decodes it: IBM930 (EBCDIC katakana, code page 290), IBM933 (Korean EBCDIC, 833).
+    # decodes it: IBM939 (EBCDIC Latin, code page 1027), IBM930 (EBCDIC katakana, code
+    # page 290), IBM933 (Korean EBCDIC, 833).
     import subprocess
     part = []
     for b in range(256):
@@ -78,42 +79,46 @@ def _trail(ranges):
 
 
 # name -> (single-byte part, trail counts outside shift, trail counts inside shift or None)
-# Each structure is the encoding's own:
-#   EUC (JA16EUC): 0x8E SS2 + 1 byte (half-width katakana), 0xA1-0xFE lead of a 2-byte
-#     character. Part 2.1 gives JA16EUC a maximum width of 2, so the three-byte JIS X 0212
-#     characters (SS3 0x8F + 2 bytes) are not part of it and 0x8F is a lone byte.
-#   EUC-TW (ZHT32EUC, ZHT32CNS1164386, ZHT32TRIS): 0x8E SS2 + plane + 2 bytes (4-byte
-#     characters), 0xA1-0xFE lead of a 2-byte character (plane 1).
-#   ZHT32SOPS: laid out as EUC-TW (it is the 4-byte CNS 11643 code of the same family;
-#     no published table on the machine).
-#   EUC-JP of DEC (JA16VMS), EUC-KR (KO16KSC5601), EUC-CN (ZHS16CGB231280):
-#     0xA1-0xFE lead of a 2-byte character.
-#   Shift-JIS (JA16SJIS, and the test set JA16TSTSET2 which follows it): leads
-#     0x81-0x9F and 0xE0-0xFC.
-#   Big5 (ZHT16BIG5): leads 0xA1-0xF9. ZHT16DBT (Taiwan taxation code, a Big5 relative
-#     with no table on the machine): leads 0x81-0xFE.
+# The lengths are those the converters work with:
+#   JA16EUC, JA16VMS, KO16KSC5601: every byte from 0x80 up starts a two-byte character
+#     (0x8E, single shift 2, is followed by one half-width katakana byte; there are no
+#     three-byte characters, so 0x8F is an ordinary lead byte).
+#   ZHT32CNS1164386 and ZHT32EUC (one id, converted as one charset), ZHT32TRIS,
+#     ZHT32SOPS: 0x8E starts a four-byte character (0x8E, plane, row, cell), every other
+#     byte from 0x80 up a two-byte one. ZHT32SOPS and ZHT32TRIS have no published table
+#     on the machine and are laid out as the CNS 11643 EUC code of their family.
+#   ZHS16CGB231280 (EUC-CN): 0xA1-0xFE lead a two-byte character.
+#   JA16SJIS: leads 0x81-0x9F and 0xE0-0xFF; 0xA1-0xDF are half-width katakana.
+#   ZHT16BIG5: leads 0xA1-0xFE. ZHT16DBT (Taiwan taxation code, a Big5 relative with no
+#     table on the machine): leads 0x81-0xFE.
+#   JA16TSTSET2: ASCII single bytes; a two-byte character is one WE8DEC graphic byte of
+#     the upper half (0xA1-0xFE) repeated.
 #   Shift-based EBCDIC (JA16DBCS, JA16EBCDIC930, KO16DBCS): single bytes outside a
-#     double-byte section; inside it every character is two bytes, the leads 0x40-0xFE.
+#     double-byte section are EBCDIC Latin in JA16DBCS (IBM939's single-byte half, small
+#     a at 0x81), EBCDIC katakana in JA16EBCDIC930 (IBM930's) and Korean EBCDIC in
+#     KO16DBCS (IBM933's); inside a double-byte section every character is two bytes,
+#     the leads 0x40-0xFE.
 #   JA16TSTSET (ASCII with shift-out/shift-in JIS X 0208 sections): leads 0x21-0x7E
 #     inside a section.
 def _structures():
-    euc2 = [(0xA1, 0xFE, 1)]
+    euc_high = [(0x80, 0xFF, 1)]
+    cns = [(0x80, 0x8D, 1), (0x8E, 0x8E, 3), (0x8F, 0xFF, 1)]
     return {
-        "JA16VMS": (_ascii_part(), euc2, None),
-        "JA16EUC": (_ascii_part(), [(0x8E, 0x8E, 1), (0xA1, 0xFE, 1)], None),
-        "JA16SJIS": (_sjis_part(), [(0x81, 0x9F, 1), (0xE0, 0xFC, 1)], None),
-        "JA16DBCS": (_ebcdic_mixed_part("IBM930"), [], [(0x40, 0xFE, 1)]),
+        "JA16VMS": (_ascii_part(), euc_high, None),
+        "JA16EUC": (_ascii_part(), euc_high, None),
+        "JA16SJIS": (_sjis_part(), [(0x81, 0x9F, 1), (0xE0, 0xFF, 1)], None),
+        "JA16DBCS": (_ebcdic_mixed_part("IBM939"), [], [(0x40, 0xFE, 1)]),
         "JA16EBCDIC930": (_ebcdic_mixed_part("IBM930"), [], [(0x40, 0xFE, 1)]),
-        "KO16KSC5601": (_ascii_part(), euc2, None),
+        "KO16KSC5601": (_ascii_part(), euc_high, None),
         "KO16DBCS": (_ebcdic_mixed_part("IBM933"), [], [(0x40, 0xFE, 1)]),
-        "ZHS16CGB231280": (_ascii_part(), euc2, None),
-        "ZHT32EUC": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
-        "ZHT32CNS1164386": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
-        "ZHT32SOPS": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
+        "ZHS16CGB231280": (_ascii_part(), [(0xA1, 0xFE, 1)], None),
+        "ZHT32EUC": (_ascii_part(), cns, None),
+        "ZHT32CNS1164386": (_ascii_part(), cns, None),
+        "ZHT32SOPS": (_ascii_part(), cns, None),
         "ZHT16DBT": (_ascii_part(), [(0x81, 0xFE, 1)], None),
-        "ZHT32TRIS": (_ascii_part(), [(0x8E, 0x8E, 3), (0xA1, 0xFE, 1)], None),
-        "ZHT16BIG5": (_ascii_part(), [(0xA1, 0xF9, 1)], None),
-        "JA16TSTSET2": (_sjis_part(), [(0x81, 0x9F, 1), (0xE0, 0xFC, 1)], None),
+        "ZHT32TRIS": (_ascii_part(), cns, None),
+        "ZHT16BIG5": (_ascii_part(), [(0xA1, 0xFE, 1)], None),
+        "JA16TSTSET2": (_ascii_part(), [(0xA1, 0xFE, 1)], None),
         "JA16TSTSET": (_ascii_part(), [], [(0x21, 0x7E, 1)]),
     }
 
@@ -138,7 +143,7 @@ def lead_tables(name):
 
 def case_maps(name):
     """(upper, lower): the 256-byte case maps of a multibyte charset's single-byte
-    characters (Part 3.2: a single-byte character maps through them), from Unicode case
+    characters (a single-byte character maps through them), from Unicode case
     mapping within the single-byte part; lead bytes and caseless bytes map to themselves."""
     if not _CACHE:
         _CACHE.update(_structures())

@@ -5,7 +5,7 @@ by hand (new characters take free codes of their range) and never rewritten
 from scratch, so codes stay stable. Run with --force to see what it would
 write (to standard output); it never overwrites the committed file.
 
-Layout (Part 2.1 fixes the first four and the WE8ISO8859P1 row):
+Layout (the first four and the WE8ISO8859P1 row are fixed):
     0-127    ASCII             128 no character      129-299 symbols
     300-399  Latin capitals    400-499 their small letters, capital + 100
              (small letters without a capital in the charsets take a 4xx code

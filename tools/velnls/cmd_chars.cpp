@@ -20,7 +20,8 @@ int find_charset(const std::string &name) {
         if (std::strlen(n) != name.size()) continue;
         bool same = true;
         for (size_t k = 0; k < name.size() && same; ++k)
-            same = std::toupper(static_cast<unsigned char>(name[k])) == std::toupper(static_cast<unsigned char>(n[k]));
+            same = std::toupper(static_cast<unsigned char>(name[k])) ==
+                   std::toupper(static_cast<unsigned char>(n[k]));
         if (same) return i;
     }
     return -1;
@@ -57,8 +58,8 @@ struct Classes {
     }
 };
 
-// A single-byte charset: the generic class word (liclas) with the masks of
-// Part 3.2; graphic is a letter, digit or punctuation, printable also the blank.
+// A single-byte charset: the generic class word (liclas) with the masks of the
+// generic classes; graphic is a letter, digit or punctuation, printable also the blank.
 Classes generic_classes(const LangId &h, uint8_t byte) {
     const uint16_t *to_universal = vel::locale::to_universal_of(&h);
     const uint16_t code = to_universal ? to_universal[byte] : byte;
@@ -95,7 +96,8 @@ bool print_chars(std::FILE *out, const LangId &h, const std::string &text) {
         const uint32_t length = limclen(&c);
         if (length > n - offset) {
             const std::string bytes = hex_bytes(c.pos, n - offset);
-            std::fprintf(out, "%u\t%s\t-\t1\t%s\t%s\n", offset, bytes.c_str(), bytes.c_str(), bytes.c_str());
+            std::fprintf(out, "%u\t%s\t-\t1\t%s\t%s\n", offset, bytes.c_str(), bytes.c_str(),
+                         bytes.c_str());
             return false;
         }
         std::string classes, lower, upper;
@@ -110,8 +112,8 @@ bool print_chars(std::FILE *out, const LangId &h, const std::string &text) {
             lower = hex_code(lim2wlx(&c));
             upper = hex_code(lim2wux(&c));
         }
-        std::fprintf(out, "%u\t%s\t%s\t%u\t%s\t%s\n", offset, hex_bytes(c.pos, length).c_str(), classes.c_str(),
-                     width, lower.c_str(), upper.c_str());
+        std::fprintf(out, "%u\t%s\t%s\t%u\t%s\t%s\n", offset, hex_bytes(c.pos, length).c_str(),
+                     classes.c_str(), width, lower.c_str(), upper.c_str());
         limadv(&c);
     }
     return true;
@@ -149,8 +151,14 @@ int run_chars(const std::vector<std::string> &args) {
 void demo(std::FILE *out) {
     // Shift-JIS: full-width A, a, full-width 1, half-width katakana a, the
     // ideographic space, a kanji.
-    const std::string text = "\x82\x60" "a" "\x82\x50" "\xB1" "\x81\x40" "\x8A\xBF";
-    std::fprintf(out, "$ printf '\\x82\\x60a\\x82\\x50\\xb1\\x81\\x40\\x8a\\xbf' | velnls chars JA16SJIS\n");
+    const std::string text = "\x82\x60"
+                             "a"
+                             "\x82\x50"
+                             "\xB1"
+                             "\x81\x40"
+                             "\x8A\xBF";
+    std::fprintf(
+        out, "$ printf '\\x82\\x60a\\x82\\x50\\xb1\\x81\\x40\\x8a\\xbf' | velnls chars JA16SJIS\n");
     print_chars(out, handle_for(find_charset("JA16SJIS")), text);
 }
 

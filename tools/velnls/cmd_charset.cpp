@@ -9,7 +9,7 @@
 namespace velnls {
 namespace {
 
-// Part 2.1's finding rule: case ignored, the whole name; the first match in table order.
+// the finding rule: case ignored, the whole name; the first match in table order.
 int find_charset(const std::string &name) {
     for (int i = 0; lictbn[i]; ++i) {
         const char *n = lictbn[i]->name;

@@ -1,4 +1,4 @@
-// The character cursor (Part 3.1): opening, stepping with shift absorption,
+// The character cursor: opening, stepping with shift absorption,
 // re-aiming, turning to output, and the writes that keep the shift state right.
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"
@@ -27,7 +27,7 @@ uint32_t step_stateful(CharCursor *c) noexcept {
 } // namespace
 
 static uint32_t open_cursor(const void *buffer, uint32_t length, CharCursor *c, const LangId *lang,
-                     uint32_t for_output) noexcept {
+                            uint32_t for_output) noexcept {
     uint8_t *b = static_cast<uint8_t *>(const_cast<void *>(buffer));
     c->single = (lang->flags & LIH_SINGLE_BYTE) ? 1u : 0u;
     c->stateful = (charset_desc(lang)->flags & LIC_SHIFT_BASED) ? 1u : 0u;
@@ -54,8 +54,8 @@ static uint32_t open_cursor(const void *buffer, uint32_t length, CharCursor *c, 
 using namespace vel::chars;
 
 // Opens a cursor over a buffer; returns the leading shift bytes absorbed.
-extern "C" VELMNT23_API uint32_t limopen(const void *buffer, uint32_t length, CharCursor *cursor, const LangId *lang,
-                                         uint32_t for_output) noexcept {
+extern "C" VELMNT23_API uint32_t limopen(const void *buffer, uint32_t length, CharCursor *cursor,
+                                         const LangId *lang, uint32_t for_output) noexcept {
     return open_cursor(buffer, length, cursor, lang, for_output);
 }
 
@@ -78,7 +78,8 @@ extern "C" VELMNT23_API uint32_t limfwdx(CharCursor *c) noexcept {
 }
 
 // Re-aims an open cursor at a new buffer.
-extern "C" VELMNT23_API void limral(CharCursor *c, const void *start, uint32_t limit, uint32_t offset) noexcept {
+extern "C" VELMNT23_API void limral(CharCursor *c, const void *start, uint32_t limit,
+                                    uint32_t offset) noexcept {
     c->start = static_cast<uint8_t *>(const_cast<void *>(start));
     c->limit = limit;
     c->pos = c->start + offset;

@@ -1,4 +1,4 @@
-// Wide codes at a cursor (Part 3.1): the character as a code and back, and its
+// Wide codes at a cursor: the character as a code and back, and its
 // single-byte and full-width twins.
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"
@@ -6,7 +6,9 @@
 using namespace vel::chars;
 
 // The wide code of the multibyte character at the cursor.
-extern "C" VELMNT23_API uint32_t limc2wx(const CharCursor *c) noexcept { return cursor_code(c); }
+extern "C" VELMNT23_API uint32_t limc2wx(const CharCursor *c) noexcept {
+    return cursor_code(c);
+}
 
 // Writes the character of a wide code at the cursor, with the shift byte its
 // mode needs in a stateful charset.
@@ -30,11 +32,12 @@ extern "C" VELMNT23_API uint32_t liwc2mx(uint32_t code, CharCursor *c) noexcept 
 
 // The single-byte twin of the character at the cursor.
 extern "C" VELMNT23_API uint32_t limtos(const CharCursor *c, NlsStatus *status) noexcept {
-    const uint32_t length = limclen(c);
+    const uint32_t length = exhausted(c) ? 0 : limclen(c);
     if (status) {
         vel::set_status(status, vel::Nls::ok);
         status->count = length;
     }
+    if (length == 0) return 0;
     if (limcsb(c)) return *c->pos;
     const WideForms w = wide_forms(c->lang);
     if (!w.table) return 0;
@@ -48,6 +51,7 @@ extern "C" VELMNT23_API uint32_t limtos(const CharCursor *c, NlsStatus *status) 
 extern "C" VELMNT23_API uint32_t limctex(const CharCursor *c, uint8_t byte) noexcept {
     const WideForms w = wide_forms(c->lang);
     const uint32_t want = w.table && byte >= w.first && byte <= w.last ? w.table[byte] : byte;
+    if (exhausted(c)) return 0;
     const uint32_t have = limcsb(c) ? *c->pos : cursor_code(c);
     return have == want;
 }

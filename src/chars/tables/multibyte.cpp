@@ -1,4 +1,4 @@
-// The multibyte character data of the 16 multibyte charsets (Part 3.2); the data
+// The multibyte character data of the 16 multibyte charsets; the data
 // are generated, see tools/gen/gen_multibyte.py.
 #include "chars/tables/multibyte.hpp"
 
@@ -10,12 +10,6 @@ namespace tables {
 static_assert(generated_multibyte_count == 16, "16 multibyte charsets");
 
 } // namespace tables
-
-const uint8_t *ligature_table(uint16_t charset_index) noexcept {
-    for (const LigatureEntry &e : tables::generated_ligature_tables)
-        if (e.charset_index == charset_index) return e.table;
-    return nullptr;
-}
 
 const MultibyteEntry *multibyte_entry(uint16_t charset_index) noexcept {
     // The multibyte charsets hold consecutive charset indexes (42 to 57).

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "chars/tables/multibyte.hpp"
 #include "locale/tables/charsets.hpp"
 #include "locale/tables/universal.hpp"
 #include "velmnt23/locale.h"
@@ -25,7 +26,7 @@ static_assert(sizeof lictbn / sizeof lictbn[0] == charset_count + 1, "93 pointer
 
 #include "locale/tables/charsets_routes.inc"
 
-static_assert(generated_route_edge_count == 31, "31 built-in edges (Part 5.1)");
+static_assert(generated_route_edge_count == 31, "31 built-in edges");
 static_assert(sizeof route_edges / sizeof route_edges[0] == 32, "the edges, then the ending edge");
 static_assert(generated_ebcdic_text_byte_count == 151, "151 EBCDIC text bytes");
 

@@ -1,4 +1,4 @@
-// The universal code of the locale tables (Part 2.1): the Unicode character of each
+// The universal code of the locale tables: the Unicode character of each
 // code 0-999, and the reverse look-up. Used by velnls and the conversion code.
 #pragma once
 
