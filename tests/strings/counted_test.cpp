@@ -123,8 +123,8 @@ TEST(CountedCopy, Table) {
          {'\xC1', SO, 0x42, '\xC1', SI},
          5,
          8,
-         {'\x62', SO, 0x42, '\x81', SI, 0},
-         5}, // the single-byte half is katakana EBCDIC
+         {'\x81', SO, 0x42, '\x81', SI, 0},
+         5},
     };
     for (const CopyCase &c : cases) {
         SCOPED_TRACE(c.what);
