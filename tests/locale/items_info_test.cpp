@@ -135,20 +135,26 @@ TEST(Items, NumberLiteralsUseTheHandlesDecimalCharacter) {
 namespace {
 
 // Texts cut to a small room in a multibyte or shift-based handle hold whole
-// characters only.
+// characters only (and a shift-based text ends outside its double-byte run).
 TEST(Items, CutsKeepWholeCharacters) {
     for (const char *locale :
-         {"JAPANESE_JAPAN.JA16SJIS", "JAPANESE_JAPAN.JA16EUC", "KOREAN_KOREA.KO16KSC5601"}) {
+         {"JAPANESE_JAPAN.JA16SJIS", "JAPANESE_JAPAN.JA16EUC", "KOREAN_KOREA.KO16KSC5601",
+          "JAPANESE_JAPAN.JA16DBCS", "KOREAN_KOREA.KO16DBCS"}) {
         const LangId h = from(locale);
-        const std::string whole = item(&h, 14);
-        ASSERT_FALSE(whole.empty()) << locale;
-        for (uint32_t room = 1; room <= whole.size() + 1; ++room) {
-            const std::string cut = item(&h, 14, room);
-            EXPECT_LT(cut.size(), room);
-            EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << locale << " room " << room;
-            NlsStatus st{};
-            EXPECT_EQ(linvalid(cut.data(), static_cast<uint32_t>(cut.size()), &h, &st), cut.size())
-                << locale << " room " << room;
+        const bool shifts = (h.flags & LIH_SHIFT_BASED) != 0;
+        for (uint32_t code : {0u, 14u}) {
+            const std::string whole = item(&h, code);
+            ASSERT_FALSE(whole.empty()) << locale;
+            for (uint32_t room = 1; room <= whole.size() + 1; ++room) {
+                const std::string cut = item(&h, code, room);
+                EXPECT_LT(cut.size(), room);
+                if (!shifts)
+                    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << locale << " room " << room;
+                NlsStatus st{};
+                EXPECT_EQ(linvalid(cut.data(), static_cast<uint32_t>(cut.size()), &h, &st),
+                          cut.size())
+                    << locale << " room " << room;
+            }
         }
     }
 }
