@@ -153,6 +153,11 @@ TEST(Compare, WeightHelpers) {
     EXPECT_EQ(liphlc(a, b, u['c'], u['a'], xes), 0u);
     EXPECT_EQ(a[0], 30);
     EXPECT_EQ(liplcv(a, b, u['c'], u['a'], xes), 0u);
+    EXPECT_EQ(liphlc(a, b, u['d'], 0, xes), 0u);
+    EXPECT_EQ(a[0], 35);
+    EXPECT_EQ(liphlc(a, b, u[0xC0], 0, xwe), 0u); // capital A grave
+    EXPECT_EQ(a[0], 20);
+    EXPECT_EQ(b[0], 5);
 }
 
 TEST(Compare, NeverReadsPastTheCounts) {
