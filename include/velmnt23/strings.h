@@ -62,7 +62,8 @@ VELMNT23_API uint32_t lincpu(char *dest, uint32_t room, const char *source, uint
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Appends the terminated source to the terminated text in dest (room bytes in
    all); bytes appended. The status result word receives the destination's
-   length after the append, terminator included when one was written. */
+   length after the append, terminator included when one was written. A
+   destination with no zero byte within the room gets nothing appended. */
 VELMNT23_API uint32_t lincat(char *dest, const char *source, uint32_t room, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Text to wide codes: size and the result are in bytes (4 per code). A count
