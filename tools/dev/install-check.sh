@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the library into a scratch prefix and builds the C example against the
+# Installs the library into a scratch prefix and builds the C examples against the
 # installed package twice: through find_package(VELMNT23) and through pkg-config.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -15,9 +15,12 @@ cmake --install "$work/lib" >/dev/null
 cmake -S examples -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 LD_LIBRARY_PATH="$prefix/lib" "$work/cmake/hello"
+LD_LIBRARY_PATH="$prefix/lib" "$work/cmake/tour"
 
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 cc -std=c99 -Wall -Werror examples/hello.c $(pkg-config --cflags --libs velmnt23) -o "$work/hello-pc"
 LD_LIBRARY_PATH="$prefix/lib" "$work/hello-pc"
+cc -std=c99 -Wall -Werror examples/tour.c $(pkg-config --cflags --libs velmnt23) -o "$work/tour-pc"
+LD_LIBRARY_PATH="$prefix/lib" "$work/tour-pc"
 readelf -d "$prefix/lib/libVELMNT23.so" | grep -q 'SONAME.*libVELMNT23.so.1'
 echo "install-check: the installed package builds and runs both ways"
