@@ -121,6 +121,27 @@ inline uint32_t big5_cns(uint32_t c) noexcept {
     return big5_to_cns_c9[(l - 0xC9) * 157 + column];
 }
 
+// Writes one character through emit, whole or not at all: with room for the
+// longest character it writes in place; near the output's limit it writes the
+// character aside and keeps it only when it fits. False when it does not fit.
+template <typename Emit> inline bool write_whole(Writer &w, Emit &&emit) noexcept {
+    if (w.room() >= Writer::max_char) {
+        emit(w);
+        return true;
+    }
+    uint8_t aside[Writer::max_char];
+    Writer t = w;
+    t.p = aside;
+    t.end = aside + sizeof aside;
+    emit(t);
+    const uint32_t m = static_cast<uint32_t>(t.p - aside);
+    if (m > w.room()) return false;
+    std::memcpy(w.p, aside, m);
+    w.p += m;
+    w.shifted = t.shifted;
+    return true;
+}
+
 // The converters of the host family share their shape: a double-byte
 // character through one mapping, a single byte through another.
 template <typename Double, typename Single>
@@ -134,32 +155,17 @@ inline uint32_t map_characters(CharCursor *out, CharCursor *in, uint32_t n, Prog
         const uint32_t state = r.shifted;
         const uint32_t len = r.next(code);
         if (!len) break;
-        if (w.room() >= Writer::max_char) {
+        const bool whole = write_whole(w, [&](Writer &x) {
             if (len == 1)
-                sgl(w, code);
+                sgl(x, code);
             else
-                dbl(w, code, len);
-            continue;
-        }
-        // Near the output's limit: write the character aside and keep it
-        // only when it fits.
-        uint8_t aside[Writer::max_char];
-        Writer t = w;
-        t.p = aside;
-        t.end = aside + sizeof aside;
-        if (len == 1)
-            sgl(t, code);
-        else
-            dbl(t, code, len);
-        const uint32_t m = static_cast<uint32_t>(t.p - aside);
-        if (m > w.room()) {
+                dbl(x, code, len);
+        });
+        if (!whole) {
             r.p = at;
             r.shifted = state;
             break;
         }
-        std::memcpy(w.p, aside, m);
-        w.p += m;
-        w.shifted = t.shifted;
     }
     return finish(out, in, w, r, pr, i);
 }
@@ -362,24 +368,11 @@ uint32_t host_to_host(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr)
             else
                 x.pair(code);
         };
-        if (w.room() >= Writer::max_char) {
-            emit(w);
-            continue;
-        }
-        uint8_t aside[Writer::max_char];
-        Writer t = w;
-        t.p = aside;
-        t.end = aside + sizeof aside;
-        emit(t);
-        const uint32_t m = static_cast<uint32_t>(t.p - aside);
-        if (m > w.room()) {
+        if (!write_whole(w, emit)) {
             r.p = at;
             r.shifted = state;
             break;
         }
-        std::memcpy(w.p, aside, m);
-        w.p += m;
-        w.shifted = t.shifted;
     }
     return finish(out, in, w, r, pr, i);
 }
