@@ -92,32 +92,13 @@ bool Chain::setup(const NlsRouteEdge *r, uint32_t n, const LangId &src,
     return true;
 }
 
-namespace {
-
-// A cursor over one of the chain's step buffers: the step's input (reading
-// the bytes the step before produced) or its output (writing up to room).
-CharCursor step_cursor(const LangId &lang, uint8_t *buffer, uint32_t limit, uint32_t shifted,
-                       bool writing) noexcept {
-    CharCursor c = {};
-    c.single = (lang.flags & LIH_SINGLE_BYTE) ? 1u : 0u;
-    c.stateful = (lang.flags & LIH_SHIFT_BASED) ? 1u : 0u;
-    c.pos = c.start = buffer;
-    c.lang = &lang;
-    c.limit = limit;
-    c.writing = writing ? 1u : 0u;
-    c.shifted = shifted;
-    return c;
-}
-
-} // namespace
-
 uint32_t Chain::run(CharCursor &source, uint32_t chars, uint8_t *const *buffers, uint32_t room,
                     NlsStatus *status) noexcept {
     uint32_t produced = 0;
     for (uint32_t k = 0; k < steps; ++k) {
         CharCursor in =
-            k == 0 ? source : step_cursor(langs[k], buffers[k - 1], produced, in_shift[k], false);
-        CharCursor out = step_cursor(langs[k + 1], buffers[k], room, out_shift[k], true);
+            k == 0 ? source : buffer_cursor(langs[k], buffers[k - 1], produced, in_shift[k], false);
+        CharCursor out = buffer_cursor(langs[k + 1], buffers[k], room, out_shift[k], true);
         const uint16_t conv = route[k].converter;
         produced = conv < converter_count ? converter_table[conv](&out, &in, chars, status) : 0;
         if (k == 0)
@@ -137,7 +118,7 @@ uint32_t Chain::run_chunk(CharCursor &source, uint32_t window, uint8_t *const *b
     const uint32_t offset = static_cast<uint32_t>(source.pos - source.start);
     const uint32_t left = source.limit > offset ? source.limit - offset : 0;
     in.limit = offset + (left < window ? left : window);
-    CharCursor out = step_cursor(langs[1], buffers[0], room, out_shift[0], true);
+    CharCursor out = buffer_cursor(langs[1], buffers[0], room, out_shift[0], true);
     Progress pr;
     const uint16_t conv = route[0].converter;
     uint32_t produced = conv < converter_count ? worker_table[conv](&out, &in, UINT32_MAX, &pr) : 0;
@@ -147,8 +128,8 @@ uint32_t Chain::run_chunk(CharCursor &source, uint32_t window, uint8_t *const *b
     source.shifted = in.shifted;
     out_shift[0] = out.shifted;
     for (uint32_t k = 1; k < steps; ++k) {
-        in = step_cursor(langs[k], buffers[k - 1], produced, in_shift[k], false);
-        out = step_cursor(langs[k + 1], buffers[k], room, out_shift[k], true);
+        in = buffer_cursor(langs[k], buffers[k - 1], produced, in_shift[k], false);
+        out = buffer_cursor(langs[k + 1], buffers[k], room, out_shift[k], true);
         const uint16_t c = route[k].converter;
         produced = c < converter_count ? worker_table[c](&out, &in, *chars, nullptr) : 0;
         in_shift[k] = in.shifted;
