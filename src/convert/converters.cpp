@@ -170,6 +170,21 @@ inline uint32_t map_characters(CharCursor *out, CharCursor *in, uint32_t n, Prog
     return finish(out, in, w, r, pr, i);
 }
 
+// The byte-for-byte converters write one byte per character: n is cut to the
+// input's bytes left and to the output's room, and the progress set to match.
+inline uint32_t bytewise_count(const CharCursor *out, const CharCursor *in, uint32_t n,
+                               Progress *pr) noexcept {
+    const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
+    if (n > avail) n = avail;
+    const uint32_t room = out->limit - static_cast<uint32_t>(out->pos - out->start);
+    if (n > room) n = room;
+    if (pr) {
+        pr->end = in->pos + n;
+        pr->chars = n;
+    }
+    return n;
+}
+
 } // namespace
 
 uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
@@ -177,14 +192,7 @@ uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
     const uint8_t *from = locale::from_universal_of(out->lang);
     const uint8_t *s = in->pos;
     uint8_t *d = out->pos;
-    const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
-    if (n > avail) n = avail;
-    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
-        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
-    if (pr) {
-        pr->end = s + n;
-        pr->chars = n;
-    }
+    n = bytewise_count(out, in, n, pr);
     for (uint32_t i = 0; i < n; ++i) {
         const uint16_t u = to[s[i]];
         d[i] = from[u < 1000 ? u : LIC_NO_CHARACTER];
@@ -195,14 +203,7 @@ uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
 uint32_t ra2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     const uint8_t *s = in->pos;
     uint8_t *d = out->pos;
-    const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
-    if (n > avail) n = avail;
-    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
-        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
-    if (pr) {
-        pr->end = s + n;
-        pr->chars = n;
-    }
+    n = bytewise_count(out, in, n, pr);
     for (uint32_t i = 0; i < n; ++i) d[i] = s[i] < 0x80 ? s[i] : '?';
     return n;
 }
