@@ -17,7 +17,7 @@ namespace {
 
 using veltest::expect_charset;
 
-TEST(CharsetMaps, Latin1RowOfPart21) {
+TEST(CharsetMaps, Latin1Row) {
     const CharsetDesc *d = expect_charset("WE8ISO8859P1");
     const uint16_t upper_half[96] = {
         155, 130, 212, 213, 211, 214, 157, 136, 195, 138, 141, 131, 222, 156, 139, 154,
@@ -44,7 +44,7 @@ TEST(CharsetMaps, AsciiBelow128InEveryAsciiCharset) {
     }
 }
 
-TEST(CharsetMaps, ReplacementBytesNamedInThePart) {
+TEST(CharsetMaps, ReplacementBytesOfSevenAndEightBitCharsets) {
     const uint16_t greek_alpha = vel::locale::universal_from_scalar(0x03B1);
     const uint16_t box = vel::locale::universal_from_scalar(0x2500);
     ASSERT_NE(greek_alpha, 128u);

@@ -12,7 +12,7 @@ unsigned trail(const char *name, unsigned byte) {
     return expect_charset(name)->lead_bytes[byte] & 3u;
 }
 
-TEST(LeadBytes, TrailCountsOfThePart) {
+TEST(LeadBytes, TrailCountsOfTheLeadBytes) {
     EXPECT_EQ(trail("ZHT32EUC", 0x8E), 3u);
     EXPECT_EQ(trail("ZHT32CNS1164386", 0x8E), 3u);
     EXPECT_EQ(trail("JA16EUC", 0xA4), 1u);
@@ -156,7 +156,7 @@ TEST(Liaebc, HundredFiftyOneEbcdicTextBytes) {
     EXPECT_EQ(count, 151u);
 }
 
-TEST(Ligraw, BuiltInEdgesOfPart51) {
+TEST(Ligraw, BuiltInEdges) {
     const int edges[][4] = {
         {999, 999, 0, 99}, {1, 829, 1, 1},    {1, 830, 2, 1},    {1, 832, 3, 1},
         {1, 840, 4, 1},    {1, 850, 5, 1},    {1, 860, 6, 1},    {829, 1, 7, 10},
