@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "test_support.hpp"
 
 namespace veltest {
 
@@ -17,19 +18,6 @@ struct Run {
     int status = -1;
     std::string out, err;
 };
-
-inline std::string quote(const std::string &s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-inline std::string slurp(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // env is a prefix of NAME=value words for the command's environment.
 inline Run velnls(const std::vector<std::string> &args, const std::string &input = "",

@@ -57,6 +57,14 @@ uint32_t put_source(CharCursor *dest, const CharCursor *source) noexcept {
     return shift + n;
 }
 
+// Writes a wide code at dest: one byte in a single-byte charset, else the
+// code's bytes (with any shift byte due). Returns the bytes written.
+uint32_t put_code(CharCursor *dest, uint32_t code) noexcept {
+    if (!dest->single) return liwc2mx(code, dest);
+    *dest->pos++ = static_cast<uint8_t>(code);
+    return 1;
+}
+
 void report(NlsStatus *status, uint32_t consumed) noexcept {
     if (!status) return;
     set_status(status, Nls::ok);
@@ -96,13 +104,7 @@ uint32_t copy_case(CharCursor *dest, CharCursor *source, NlsStatus *status, bool
     }
     const uint32_t stepped = source_length(source);
     source->pos += stepped;
-    uint32_t written;
-    if (dest->single) {
-        *dest->pos++ = static_cast<uint8_t>(code);
-        written = 1;
-    } else {
-        written = liwc2mx(code, dest);
-    }
+    const uint32_t written = put_code(dest, code);
     report(status, stepped + absorb_trailing_shift(dest, source));
     return shift + written;
 }
@@ -235,13 +237,7 @@ extern "C" VELMNT23_API uint32_t limcpm(CharCursor *dest, uint32_t room, CharCur
     if (room == 0 || n > room) return 0;
     const bool shift = dest->stateful && ((code > 0xFFu) != (dest->shifted != 0));
     if (shift && n + 1 > room) return 0;
-    uint32_t written;
-    if (dest->single) {
-        *dest->pos++ = static_cast<uint8_t>(code);
-        written = 1;
-    } else {
-        written = liwc2mx(code, dest);
-    }
+    const uint32_t written = put_code(dest, code);
     const uint32_t stepped = source_length(source);
     source->pos += stepped;
     report(status, stepped + absorb_trailing_shift(dest, source));

@@ -143,6 +143,22 @@ struct Writer {
     }
 };
 
+// A cursor over a byte buffer of the engine's own (a chunk of source
+// characters or a step buffer): reading limit bytes, or writing up to limit,
+// starting in the given shift state. No shift byte at the start is absorbed.
+inline CharCursor buffer_cursor(const LangId &lang, uint8_t *buffer, uint32_t limit,
+                                uint32_t shifted, bool writing) noexcept {
+    CharCursor c = {};
+    c.single = (lang.flags & LIH_SINGLE_BYTE) ? 1u : 0u;
+    c.stateful = (lang.flags & LIH_SHIFT_BASED) ? 1u : 0u;
+    c.pos = c.start = buffer;
+    c.lang = &lang;
+    c.limit = limit;
+    c.writing = writing ? 1u : 0u;
+    c.shifted = shifted;
+    return c;
+}
+
 // The converters of a route with a handle per charset on it and the shift
 // state of each step's input and output, carried from one run to the next.
 struct Chain {

@@ -121,6 +121,27 @@ inline uint32_t big5_cns(uint32_t c) noexcept {
     return big5_to_cns_c9[(l - 0xC9) * 157 + column];
 }
 
+// Writes one character through emit, whole or not at all: with room for the
+// longest character it writes in place; near the output's limit it writes the
+// character aside and keeps it only when it fits. False when it does not fit.
+template <typename Emit> inline bool write_whole(Writer &w, Emit &&emit) noexcept {
+    if (w.room() >= Writer::max_char) {
+        emit(w);
+        return true;
+    }
+    uint8_t aside[Writer::max_char];
+    Writer t = w;
+    t.p = aside;
+    t.end = aside + sizeof aside;
+    emit(t);
+    const uint32_t m = static_cast<uint32_t>(t.p - aside);
+    if (m > w.room()) return false;
+    std::memcpy(w.p, aside, m);
+    w.p += m;
+    w.shifted = t.shifted;
+    return true;
+}
+
 // The converters of the host family share their shape: a double-byte
 // character through one mapping, a single byte through another.
 template <typename Double, typename Single>
@@ -134,34 +155,34 @@ inline uint32_t map_characters(CharCursor *out, CharCursor *in, uint32_t n, Prog
         const uint32_t state = r.shifted;
         const uint32_t len = r.next(code);
         if (!len) break;
-        if (w.room() >= Writer::max_char) {
+        const bool whole = write_whole(w, [&](Writer &x) {
             if (len == 1)
-                sgl(w, code);
+                sgl(x, code);
             else
-                dbl(w, code, len);
-            continue;
-        }
-        // Near the output's limit: write the character aside and keep it
-        // only when it fits.
-        uint8_t aside[Writer::max_char];
-        Writer t = w;
-        t.p = aside;
-        t.end = aside + sizeof aside;
-        if (len == 1)
-            sgl(t, code);
-        else
-            dbl(t, code, len);
-        const uint32_t m = static_cast<uint32_t>(t.p - aside);
-        if (m > w.room()) {
+                dbl(x, code, len);
+        });
+        if (!whole) {
             r.p = at;
             r.shifted = state;
             break;
         }
-        std::memcpy(w.p, aside, m);
-        w.p += m;
-        w.shifted = t.shifted;
     }
     return finish(out, in, w, r, pr, i);
+}
+
+// The byte-for-byte converters write one byte per character: n is cut to the
+// input's bytes left and to the output's room, and the progress set to match.
+inline uint32_t bytewise_count(const CharCursor *out, const CharCursor *in, uint32_t n,
+                               Progress *pr) noexcept {
+    const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
+    if (n > avail) n = avail;
+    const uint32_t room = out->limit - static_cast<uint32_t>(out->pos - out->start);
+    if (n > room) n = room;
+    if (pr) {
+        pr->end = in->pos + n;
+        pr->chars = n;
+    }
+    return n;
 }
 
 } // namespace
@@ -171,14 +192,7 @@ uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
     const uint8_t *from = locale::from_universal_of(out->lang);
     const uint8_t *s = in->pos;
     uint8_t *d = out->pos;
-    const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
-    if (n > avail) n = avail;
-    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
-        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
-    if (pr) {
-        pr->end = s + n;
-        pr->chars = n;
-    }
+    n = bytewise_count(out, in, n, pr);
     for (uint32_t i = 0; i < n; ++i) {
         const uint16_t u = to[s[i]];
         d[i] = from[u < 1000 ? u : LIC_NO_CHARACTER];
@@ -189,14 +203,7 @@ uint32_t rs2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
 uint32_t ra2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     const uint8_t *s = in->pos;
     uint8_t *d = out->pos;
-    const uint32_t avail = in->limit - static_cast<uint32_t>(in->pos - in->start);
-    if (n > avail) n = avail;
-    if (n > out->limit - static_cast<uint32_t>(out->pos - out->start))
-        n = out->limit - static_cast<uint32_t>(out->pos - out->start);
-    if (pr) {
-        pr->end = s + n;
-        pr->chars = n;
-    }
+    n = bytewise_count(out, in, n, pr);
     for (uint32_t i = 0; i < n; ++i) d[i] = s[i] < 0x80 ? s[i] : '?';
     return n;
 }
@@ -362,24 +369,11 @@ uint32_t host_to_host(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr)
             else
                 x.pair(code);
         };
-        if (w.room() >= Writer::max_char) {
-            emit(w);
-            continue;
-        }
-        uint8_t aside[Writer::max_char];
-        Writer t = w;
-        t.p = aside;
-        t.end = aside + sizeof aside;
-        emit(t);
-        const uint32_t m = static_cast<uint32_t>(t.p - aside);
-        if (m > w.room()) {
+        if (!write_whole(w, emit)) {
             r.p = at;
             r.shifted = state;
             break;
         }
-        std::memcpy(w.p, aside, m);
-        w.p += m;
-        w.shifted = t.shifted;
     }
     return finish(out, in, w, r, pr, i);
 }

@@ -96,26 +96,9 @@ uint32_t Chain::run(CharCursor &source, uint32_t chars, uint8_t *const *buffers,
                     NlsStatus *status) noexcept {
     uint32_t produced = 0;
     for (uint32_t k = 0; k < steps; ++k) {
-        CharCursor in, out;
-        if (k == 0) {
-            in = source;
-        } else {
-            in = {};
-            in.single = (langs[k].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
-            in.stateful = (langs[k].flags & LIH_SHIFT_BASED) ? 1u : 0u;
-            in.pos = in.start = buffers[k - 1];
-            in.lang = &langs[k];
-            in.limit = produced;
-            in.shifted = in_shift[k];
-        }
-        out = {};
-        out.single = (langs[k + 1].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
-        out.stateful = (langs[k + 1].flags & LIH_SHIFT_BASED) ? 1u : 0u;
-        out.pos = out.start = buffers[k];
-        out.lang = &langs[k + 1];
-        out.limit = room;
-        out.writing = 1;
-        out.shifted = out_shift[k];
+        CharCursor in =
+            k == 0 ? source : buffer_cursor(langs[k], buffers[k - 1], produced, in_shift[k], false);
+        CharCursor out = buffer_cursor(langs[k + 1], buffers[k], room, out_shift[k], true);
         const uint16_t conv = route[k].converter;
         produced = conv < converter_count ? converter_table[conv](&out, &in, chars, status) : 0;
         if (k == 0)
@@ -135,14 +118,7 @@ uint32_t Chain::run_chunk(CharCursor &source, uint32_t window, uint8_t *const *b
     const uint32_t offset = static_cast<uint32_t>(source.pos - source.start);
     const uint32_t left = source.limit > offset ? source.limit - offset : 0;
     in.limit = offset + (left < window ? left : window);
-    CharCursor out = {};
-    out.single = (langs[1].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
-    out.stateful = (langs[1].flags & LIH_SHIFT_BASED) ? 1u : 0u;
-    out.pos = out.start = buffers[0];
-    out.lang = &langs[1];
-    out.limit = room;
-    out.writing = 1;
-    out.shifted = out_shift[0];
+    CharCursor out = buffer_cursor(langs[1], buffers[0], room, out_shift[0], true);
     Progress pr;
     const uint16_t conv = route[0].converter;
     uint32_t produced = conv < converter_count ? worker_table[conv](&out, &in, UINT32_MAX, &pr) : 0;
@@ -152,21 +128,8 @@ uint32_t Chain::run_chunk(CharCursor &source, uint32_t window, uint8_t *const *b
     source.shifted = in.shifted;
     out_shift[0] = out.shifted;
     for (uint32_t k = 1; k < steps; ++k) {
-        in = {};
-        in.single = (langs[k].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
-        in.stateful = (langs[k].flags & LIH_SHIFT_BASED) ? 1u : 0u;
-        in.pos = in.start = buffers[k - 1];
-        in.lang = &langs[k];
-        in.limit = produced;
-        in.shifted = in_shift[k];
-        out = {};
-        out.single = (langs[k + 1].flags & LIH_SINGLE_BYTE) ? 1u : 0u;
-        out.stateful = (langs[k + 1].flags & LIH_SHIFT_BASED) ? 1u : 0u;
-        out.pos = out.start = buffers[k];
-        out.lang = &langs[k + 1];
-        out.limit = room;
-        out.writing = 1;
-        out.shifted = out_shift[k];
+        in = buffer_cursor(langs[k], buffers[k - 1], produced, in_shift[k], false);
+        out = buffer_cursor(langs[k + 1], buffers[k], room, out_shift[k], true);
         const uint16_t c = route[k].converter;
         produced = c < converter_count ? worker_table[c](&out, &in, *chars, nullptr) : 0;
         in_shift[k] = in.shifted;

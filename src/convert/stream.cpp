@@ -185,13 +185,7 @@ uint32_t str_route(StrWriter &w, LigReader reader, uint16_t dst_id, uint16_t src
             ++chars;
         }
         if (chars == 0) break;
-        CharCursor in = {};
-        in.single = (src.flags & LIH_SINGLE_BYTE) ? 1u : 0u;
-        in.stateful = src_stateful ? 1u : 0u;
-        in.pos = in.start = storage[0];
-        in.lang = &src;
-        in.limit = len;
-        in.shifted = in_state;
+        CharCursor in = buffer_cursor(src, storage[0], len, in_state, false);
         const uint32_t buffer_state = chain.out_shift[chain.steps - 1];
         const uint32_t produced = chain.run(in, chars, buffers, step_buffer, status);
         in_state = in.shifted;
@@ -405,13 +399,7 @@ Nls stm_route(StmWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id, 
         // c: one character through the converters, each step starting unshifted
         // (a character carries its own shift byte through the steps).
         for (uint32_t k = 0; k < chain.steps; ++k) chain.in_shift[k] = chain.out_shift[k] = 0;
-        CharCursor in = {};
-        in.single = (src.flags & LIH_SINGLE_BYTE) ? 1u : 0u;
-        in.stateful = (src.flags & LIH_SHIFT_BASED) ? 1u : 0u;
-        in.pos = in.start = ch;
-        in.lang = &src;
-        in.limit = len;
-        in.shifted = in_state;
+        CharCursor in = buffer_cursor(src, ch, len, in_state, false);
         const uint32_t before = in_state;
         const uint32_t produced = chain.run(in, 1, buffers, sizeof s.step_chars[0], status);
         OutputChars oc{dst, buffers[chain.steps - 1], buffers[chain.steps - 1] + produced, 0};

@@ -162,9 +162,10 @@ extern "C" VELMNT23_API uint32_t lintrn(char *text, uint32_t bytes, const LangId
     CharCursor c;
     (void)limopen(text, LIM_TERM_LIMIT, &c, lang, 0);
     while (*c.pos != 0) {
-        const uint32_t need = limclen(&c) + ((c.stateful && c.shifted) ? 1u : 0u);
+        const uint32_t len = limclen(&c);
+        const uint32_t need = len + ((c.stateful && c.shifted) ? 1u : 0u);
         if (offset(c, t) + need > bytes) break;
-        if (runs_into_zero(c, limclen(&c))) break;
+        if (runs_into_zero(c, len)) break;
         limadv(&c);
     }
     const uint32_t kept = offset(c, t);

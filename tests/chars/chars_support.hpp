@@ -1,20 +1,16 @@
 // Handles and helpers shared by the character tests.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "locale/handle.hpp"
+#include "test_support.hpp"
 #include "velmnt23/chars.h"
 
 namespace chartest {
 
-inline uint16_t charset_index(const char *name) {
-    for (uint16_t i = 0; lictbn[i]; ++i)
-        if (std::strcmp(lictbn[i]->name, name) == 0) return i;
-    return 0xFFFF;
-}
+using veltest::charset_index;
 
 // A handle for AMERICAN with the named charset.
 inline LangId handle(const char *charset) {

@@ -69,7 +69,7 @@ TEST(MultibyteTables, ShapeAndOwnership) {
     EXPECT_EQ(multibyte, 16u);
 }
 
-TEST(MultibyteTables, ShiftJisExamplesOfPart32) {
+TEST(MultibyteTables, ShiftJisExamples) {
     const vel::chars::MultibyteEntry *e = multibyte_entry(chartest::charset_index("JA16SJIS"));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->set->lower_deltas[5], 0x21u);

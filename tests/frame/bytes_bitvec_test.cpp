@@ -13,7 +13,7 @@ bool bit_at(const Bytes &v, uint32_t i) {
     return (v[i / 8] >> (i % 8)) & 1;
 }
 
-TEST(BytesBitvec, PackEdgeCaseOfThePart) {
+TEST(BytesBitvec, PackEdgeCase) {
     const uint8_t bytes[] = {1, 0, 1};
     uint8_t bits = 0xF8;
     lbitvpk(&bits, bytes, 3, 1);

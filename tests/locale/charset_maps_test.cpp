@@ -10,19 +10,15 @@
 #include <vector>
 
 #include "locale/tables/universal.hpp"
+#include "test_support.hpp"
 #include "velmnt23/locale.h"
 
 namespace {
 
-const CharsetDesc *find(const char *name) {
-    for (unsigned i = 0; lictbn[i]; ++i)
-        if (std::strcmp(lictbn[i]->name, name) == 0) return lictbn[i];
-    ADD_FAILURE() << "no charset " << name;
-    return lictbn[0];
-}
+using veltest::expect_charset;
 
-TEST(CharsetMaps, Latin1RowOfPart21) {
-    const CharsetDesc *d = find("WE8ISO8859P1");
+TEST(CharsetMaps, Latin1Row) {
+    const CharsetDesc *d = expect_charset("WE8ISO8859P1");
     const uint16_t upper_half[96] = {
         155, 130, 212, 213, 211, 214, 157, 136, 195, 138, 141, 131, 222, 156, 139, 154,
         151, 221, 172, 173, 192, 148, 137, 150, 202, 171, 142, 132, 179, 176, 180, 129,
@@ -43,30 +39,30 @@ TEST(CharsetMaps, Latin1RowOfPart21) {
 TEST(CharsetMaps, AsciiBelow128InEveryAsciiCharset) {
     for (const char *name : {"US7ASCII", "WE8DEC", "WE8ISO8859P1", "EE8ISO8859P2", "CL8ISO8859P5",
                              "WE8PC850", "US8PC437", "CL8MSWIN1251", "TH8TISASCII"}) {
-        const CharsetDesc *d = find(name);
+        const CharsetDesc *d = expect_charset(name);
         for (unsigned b = 0; b < 0x80; ++b) EXPECT_EQ(d->to_universal[b], b) << name << " " << b;
     }
 }
 
-TEST(CharsetMaps, ReplacementBytesNamedInThePart) {
+TEST(CharsetMaps, ReplacementBytesOfSevenAndEightBitCharsets) {
     const uint16_t greek_alpha = vel::locale::universal_from_scalar(0x03B1);
     const uint16_t box = vel::locale::universal_from_scalar(0x2500);
     ASSERT_NE(greek_alpha, 128u);
     ASSERT_NE(box, 128u);
-    EXPECT_EQ(find("US7ASCII")->from_universal[greek_alpha], 0x3F);
-    EXPECT_EQ(find("WE8ISO8859P1")->from_universal[greek_alpha], 0xBF);
-    EXPECT_EQ(find("WE8EBCDIC37")->from_universal[greek_alpha], 0xAB);
-    EXPECT_EQ(find("US7ASCII")->from_universal[box], 0x3F);
-    EXPECT_EQ(find("WE8ISO8859P1")->from_universal[box], 0xBF);
-    EXPECT_EQ(find("WE8EBCDIC37")->from_universal[box], 0xAB);
+    EXPECT_EQ(expect_charset("US7ASCII")->from_universal[greek_alpha], 0x3F);
+    EXPECT_EQ(expect_charset("WE8ISO8859P1")->from_universal[greek_alpha], 0xBF);
+    EXPECT_EQ(expect_charset("WE8EBCDIC37")->from_universal[greek_alpha], 0xAB);
+    EXPECT_EQ(expect_charset("US7ASCII")->from_universal[box], 0x3F);
+    EXPECT_EQ(expect_charset("WE8ISO8859P1")->from_universal[box], 0xBF);
+    EXPECT_EQ(expect_charset("WE8EBCDIC37")->from_universal[box], 0xAB);
     // Code 128 (no character) and codes that number nothing give the replacement too.
-    EXPECT_EQ(find("US7ASCII")->from_universal[128], 0x3F);
-    EXPECT_EQ(find("WE8ISO8859P1")->from_universal[128], 0xBF);
-    EXPECT_EQ(find("WE8EBCDIC37")->from_universal[999], 0xAB);
+    EXPECT_EQ(expect_charset("US7ASCII")->from_universal[128], 0x3F);
+    EXPECT_EQ(expect_charset("WE8ISO8859P1")->from_universal[128], 0xBF);
+    EXPECT_EQ(expect_charset("WE8EBCDIC37")->from_universal[999], 0xAB);
 }
 
 TEST(CharsetMaps, NearestBaseLetterReplacesAnAccentedLetter) {
-    const CharsetDesc *ascii = find("US7ASCII");
+    const CharsetDesc *ascii = expect_charset("US7ASCII");
     EXPECT_EQ(ascii->from_universal[301], 'A'); // A acute
     EXPECT_EQ(ascii->from_universal[401], 'a');
     EXPECT_EQ(ascii->from_universal[419], 'e'); // e acute
@@ -74,16 +70,16 @@ TEST(CharsetMaps, NearestBaseLetterReplacesAnAccentedLetter) {
     EXPECT_EQ(ascii->from_universal[486], 'y'); // y diaeresis
     const uint16_t c_caron = vel::locale::universal_from_scalar(0x010D);
     EXPECT_EQ(ascii->from_universal[c_caron], 'c');
-    EXPECT_EQ(find("WE8ISO8859P1")->from_universal[c_caron], 'c');
+    EXPECT_EQ(expect_charset("WE8ISO8859P1")->from_universal[c_caron], 'c');
     const uint16_t z_caron_cap = vel::locale::universal_from_scalar(0x017D);
-    EXPECT_EQ(find("WE8EBCDIC37")->from_universal[z_caron_cap], 0xE9); // EBCDIC Z
+    EXPECT_EQ(expect_charset("WE8EBCDIC37")->from_universal[z_caron_cap], 0xE9); // EBCDIC Z
     // The inverted question mark and the ASCII question mark map to themselves.
-    EXPECT_EQ(find("WE8ISO8859P1")->from_universal[129], 0xBF);
+    EXPECT_EQ(expect_charset("WE8ISO8859P1")->from_universal[129], 0xBF);
     EXPECT_EQ(ascii->from_universal['?'], 0x3F);
 }
 
 TEST(CharsetMaps, CaseMaps) {
-    const CharsetDesc *l1 = find("WE8ISO8859P1");
+    const CharsetDesc *l1 = expect_charset("WE8ISO8859P1");
     EXPECT_EQ(l1->upper['a'], 'A');
     EXPECT_EQ(l1->lower['Z'], 'z');
     EXPECT_EQ(l1->upper[0xE9], 0xC9);
@@ -92,12 +88,12 @@ TEST(CharsetMaps, CaseMaps) {
     EXPECT_EQ(l1->upper[0xFF], 0xFF); // no Y diaeresis capital in ISO 8859-1
     EXPECT_EQ(l1->upper[0xF7], 0xF7);
     EXPECT_EQ(l1->upper['1'], '1');
-    const CharsetDesc *e = find("WE8EBCDIC37");
+    const CharsetDesc *e = expect_charset("WE8EBCDIC37");
     EXPECT_EQ(e->upper[0x81], 0xC1); // a -> A
     EXPECT_EQ(e->lower[0xC1], 0x81);
-    const CharsetDesc *cyr = find("CL8ISO8859P5");
+    const CharsetDesc *cyr = expect_charset("CL8ISO8859P5");
     EXPECT_EQ(cyr->upper[0xD0], 0xB0); // a -> A (Cyrillic)
-    const CharsetDesc *dec = find("WE8DEC");
+    const CharsetDesc *dec = expect_charset("WE8DEC");
     EXPECT_EQ(dec->upper[0xFD], 0xDD); // y diaeresis -> Y diaeresis in the DEC MCS
 }
 
@@ -186,7 +182,7 @@ TEST(CharsetMaps, EveryPublishedCharacterSurvivesTheUniversalCode) {
     ASSERT_GE(published.size(), 60u);
     for (const auto &[name, scalars] : published) {
         SCOPED_TRACE(name);
-        const CharsetDesc *d = find(name.c_str());
+        const CharsetDesc *d = expect_charset(name.c_str());
         ASSERT_EQ(scalars.size(), 256u);
         for (unsigned b = 0; b < 256; ++b) {
             uint16_t code = d->to_universal[b];

@@ -1,24 +1,18 @@
 // Lead-byte tables of the multibyte charsets, the EBCDIC text bytes and the conversion edges.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "test_support.hpp"
 #include "velmnt23/locale.h"
 
 namespace {
 
-const CharsetDesc *find(const char *name) {
-    for (unsigned i = 0; lictbn[i]; ++i)
-        if (std::strcmp(lictbn[i]->name, name) == 0) return lictbn[i];
-    ADD_FAILURE() << "no charset " << name;
-    return lictbn[0];
-}
+using veltest::expect_charset;
 
 unsigned trail(const char *name, unsigned byte) {
-    return find(name)->lead_bytes[byte] & 3u;
+    return expect_charset(name)->lead_bytes[byte] & 3u;
 }
 
-TEST(LeadBytes, TrailCountsOfThePart) {
+TEST(LeadBytes, TrailCountsOfTheLeadBytes) {
     EXPECT_EQ(trail("ZHT32EUC", 0x8E), 3u);
     EXPECT_EQ(trail("ZHT32CNS1164386", 0x8E), 3u);
     EXPECT_EQ(trail("JA16EUC", 0xA4), 1u);
@@ -61,19 +55,19 @@ TEST(LeadBytes, EveryMultibyteCharsetHasTrailCountsWithinItsWidth) {
 
 TEST(LeadBytes, ShiftedTablesOfTheShiftBasedCharsets) {
     for (const char *n : {"JA16DBCS", "JA16EBCDIC930", "KO16DBCS"}) {
-        const CharsetDesc *d = find(n);
+        const CharsetDesc *d = expect_charset(n);
         EXPECT_EQ(d->lead_bytes[0xC1] & 3u, 0u) << n; // EBCDIC A outside a section
         EXPECT_EQ(d->shifted_lead_bytes[0x44] & 3u, 1u) << n;
         EXPECT_EQ(d->shifted_lead_bytes[0x0E] & 3u, 0u) << n;
         EXPECT_EQ(d->shifted_lead_bytes[0x0F] & 3u, 0u) << n;
     }
-    const CharsetDesc *t = find("JA16TSTSET");
+    const CharsetDesc *t = expect_charset("JA16TSTSET");
     EXPECT_EQ(t->lead_bytes[0x41] & 3u, 0u);
     EXPECT_EQ(t->shifted_lead_bytes[0x30] & 3u, 1u);
 }
 
 TEST(LeadBytes, ClassBitsOfSingleByteCharacters) {
-    const CharsetDesc *sjis = find("JA16SJIS");
+    const CharsetDesc *sjis = expect_charset("JA16SJIS");
     // 0x41 is upper case, a letter and a hexadecimal digit; 0xB1 a katakana letter.
     EXPECT_EQ(sjis->lead_bytes[0x41], 0x0004 | 0x0080 | 0x0100);
     EXPECT_EQ(sjis->lead_bytes[0x61], 0x0008 | 0x0080 | 0x0100);
@@ -84,7 +78,7 @@ TEST(LeadBytes, ClassBitsOfSingleByteCharacters) {
     EXPECT_EQ(sjis->lead_bytes[0x00], 0x0800);
     EXPECT_EQ(sjis->lead_bytes[0x21], 0x0040);
     EXPECT_EQ(sjis->lead_bytes[0x81], 0x0001);
-    const CharsetDesc *dbcs = find("JA16DBCS");
+    const CharsetDesc *dbcs = expect_charset("JA16DBCS");
     EXPECT_EQ(dbcs->lead_bytes[0x40], 0x0020 | 0x0200 | 0x0400); // EBCDIC space
     EXPECT_EQ(dbcs->lead_bytes[0xF1] & 0x0010, 0x0010);          // EBCDIC digit 1
 }
@@ -112,12 +106,12 @@ TEST(MultibyteCaseMaps, SingleByteCharactersOfMultibyteCharsets) {
             for (unsigned b = 'A'; b <= 'Z'; ++b) EXPECT_EQ(d->lower[b], b + 32);
         }
     }
-    const CharsetDesc *sjis = find("JA16SJIS");
+    const CharsetDesc *sjis = expect_charset("JA16SJIS");
     EXPECT_EQ(sjis->upper[0xB1], 0xB1); // katakana has no case
     EXPECT_EQ(sjis->upper[0x82], 0x82);
-    const CharsetDesc *dbcs = find("JA16DBCS");
+    const CharsetDesc *dbcs = expect_charset("JA16DBCS");
     EXPECT_EQ(dbcs->upper[dbcs->lower[0xC1]], 0xC1); // the IBM930 single bytes: A and its small a
-    const CharsetDesc *kdbcs = find("KO16DBCS");
+    const CharsetDesc *kdbcs = expect_charset("KO16DBCS");
     EXPECT_EQ(kdbcs->upper[0x81], 0xC1); // Korean EBCDIC (code page 833): a -> A
 }
 
@@ -128,7 +122,7 @@ TEST(Ligatures, TablesOfTheCharsetsWithLigatures) {
         EXPECT_EQ(d->shaping_classes, nullptr) << d->name;
     }
     // AR8ADOS710T (code page 864): lam-alef at 0x9D is lam (isolated, 0xFB) then alef (0xC7).
-    const CharsetDesc *dos = find("AR8ADOS710T");
+    const CharsetDesc *dos = expect_charset("AR8ADOS710T");
     const uint8_t *t = dos->ligatures;
     unsigned n = 0;
     bool lam_alef = false;
@@ -140,7 +134,7 @@ TEST(Ligatures, TablesOfTheCharsetsWithLigatures) {
     }
     EXPECT_EQ(n, 6u);
     EXPECT_TRUE(lam_alef);
-    EXPECT_EQ(find("AR8ASMO708PLUS")->ligatures[0], 0); // ASMO 708 has no ligature bytes
+    EXPECT_EQ(expect_charset("AR8ASMO708PLUS")->ligatures[0], 0); // ASMO 708 has no ligature bytes
 }
 
 TEST(Liaebc, HundredFiftyOneEbcdicTextBytes) {
@@ -162,7 +156,7 @@ TEST(Liaebc, HundredFiftyOneEbcdicTextBytes) {
     EXPECT_EQ(count, 151u);
 }
 
-TEST(Ligraw, BuiltInEdgesOfPart51) {
+TEST(Ligraw, BuiltInEdges) {
     const int edges[][4] = {
         {999, 999, 0, 99}, {1, 829, 1, 1},    {1, 830, 2, 1},    {1, 832, 3, 1},
         {1, 840, 4, 1},    {1, 850, 5, 1},    {1, 860, 6, 1},    {829, 1, 7, 10},

@@ -7,19 +7,15 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "locale/tables/universal.hpp"
+#include "test_support.hpp"
 #include "velmnt23/locale.h"
 
 namespace {
 
-const CharsetDesc *find(const char *name) {
-    for (unsigned i = 0; lictbn[i]; ++i)
-        if (std::strcmp(lictbn[i]->name, name) == 0) return lictbn[i];
-    return nullptr;
-}
+using veltest::charset_named;
 
 void put_utf8(std::string &out, uint32_t s) {
     if (s < 0x80) {
@@ -41,10 +37,7 @@ bool run_iconv(const std::string &to, const std::string &input, std::string &out
     { std::ofstream(d + "/in", std::ios::binary) << input; }
     std::string cmd = "iconv -f UTF-8 -t " + to + " <" + d + "/in >" + d + "/out 2>/dev/null";
     int rc = std::system(cmd.c_str());
-    std::ifstream f(d + "/out", std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    output = s.str();
+    output = veltest::slurp(d + "/out");
     std::system(("rm -rf " + d).c_str());
     return rc == 0;
 }
@@ -121,7 +114,7 @@ TEST(CharsetPeer, IconvEncodesOurCharactersIntoOurBytes) {
     if (std::system("iconv --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no iconv";
     for (const auto &p : peers) {
         SCOPED_TRACE(p.charset);
-        const CharsetDesc *d = find(p.charset);
+        const CharsetDesc *d = charset_named(p.charset);
         ASSERT_NE(d, nullptr);
         // The graphic characters (code 32 and up, DEL excluded) in byte order.
         std::string text, expected;

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "test_support.hpp"
 #include "velmnt23/locale.h"
 
 namespace {
+
+using veltest::charset_named;
 
 struct Entry {
     unsigned index, id;
@@ -110,12 +113,6 @@ const Entry entries[] = {
     {92, 566, "AR8ARABICMACS"},
 };
 
-const CharsetDesc *find(const char *name) {
-    for (unsigned i = 0; lictbn[i]; ++i)
-        if (std::strcmp(lictbn[i]->name, name) == 0) return lictbn[i];
-    return nullptr;
-}
-
 TEST(CharsetTable, NinetyThreeRecordsThenNull) {
     unsigned n = 0;
     while (lictbn[n]) ++n;
@@ -205,8 +202,8 @@ TEST(CharsetTable, BaseCharsetIds) {
         if (!(d->flags & LIC_SINGLE_BYTE)) expected = 0;
         EXPECT_EQ(d->base_id, expected);
     }
-    EXPECT_EQ(find("EE8EBCDIC870")->base_id, 31u);
-    EXPECT_EQ(find("NE8ISO8859P10")->base_id, 31u);
+    EXPECT_EQ(charset_named("EE8EBCDIC870")->base_id, 31u);
+    EXPECT_EQ(charset_named("NE8ISO8859P10")->base_id, 31u);
 }
 
 TEST(CharsetTable, ShiftBytesAndWideFormCodes) {

@@ -21,7 +21,7 @@ bool in(uint32_t s, uint32_t lo, uint32_t hi) {
     return s >= lo && s <= hi;
 }
 
-TEST(UniversalCode, RangesOfThePart) {
+TEST(UniversalCode, Ranges) {
     unsigned used = 0;
     for (uint16_t c = 129; c < 1000; ++c) {
         uint32_t s = universal_scalar(c);

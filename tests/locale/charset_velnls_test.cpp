@@ -1,7 +1,6 @@
 // velnls charset: the descriptor line, the byte map and the errors.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,12 +8,7 @@
 
 namespace {
 
-std::vector<std::string> lines(const std::string &text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using veltest::lines;
 
 TEST(VelnlsCharset, DescriptorLineIgnoresCase) {
     const struct {

@@ -74,7 +74,7 @@ TEST(LanguageTable, PlaceholderIsEmpty) {
     EXPECT_EQ(p->flags, 0u);
 }
 
-TEST(LanguageTable, RowsOfPart21) {
+TEST(LanguageTable, Rows) {
     for (const LangRow &row : lang_rows) {
         SCOPED_TRACE(row.name);
         const LangDef *l = liltbn[row.index];
@@ -255,7 +255,7 @@ bool among(const std::string &name, std::initializer_list<const char *> names) {
     return false;
 }
 
-TEST(TerritoryTable, RowsOfPart21) {
+TEST(TerritoryTable, Rows) {
     for (const TerrRow &row : terr_rows) {
         SCOPED_TRACE(row.name);
         const TerrDef *t = littbn[row.index];

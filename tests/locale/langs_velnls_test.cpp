@@ -1,7 +1,6 @@
 // velnls locales: the names in lihdata order, the usage errors and the demo section.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,12 +9,7 @@
 
 namespace {
 
-std::vector<std::string> lines(const std::string &text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using veltest::lines;
 
 std::vector<std::string> lihdata_names(uint32_t code) {
     std::vector<std::string> names;

@@ -154,7 +154,7 @@ TEST(Lookup, Lipname) {
     EXPECT_EQ(std::string(au, n), "au");
 }
 
-TEST(Lookup, NameRulesOfPart21) {
+TEST(Lookup, NameRules) {
     uint32_t status;
     EXPECT_EQ(liplget("american", 8, &status), 1);
     EXPECT_EQ(status, 0u);

@@ -19,21 +19,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import charmaps  # noqa: E402
 import charset_list  # noqa: E402
+from genout import emit_array, write_lines as write  # noqa: E402
 import leadbytes  # noqa: E402
 import unicodedata  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "src", "locale", "tables", "charsets.inc")
-
-
-def hexrow(values, width):
-    fmt = "0x%0" + str(width) + "X"
-    return ", ".join(fmt % v for v in values)
-
-
-def emit_array(lines, values, width, per_line=16, indent="        "):
-    for i in range(0, len(values), per_line):
-        lines.append(indent + hexrow(values[i:i + per_line], width) + ",")
 
 
 def base_char(ch):
@@ -370,17 +361,6 @@ def main():
     write(OUT, lines)
     write_routes()
     write_published([p for p in published if p is not None])
-
-
-def write(path, lines):
-    text = "\n".join(lines) + "\n"
-    old = None
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            old = f.read()
-    if old != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
 
 
 def write_published(published):

@@ -29,6 +29,8 @@ import os
 import subprocess
 import sys
 
+from genout import emit_array, write_text as write
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 TABLES = os.path.join(ROOT, "src", "convert", "tables")
@@ -366,10 +368,7 @@ def write_inc(name, tables, extra=()):
     for ident, ctype, vals, digits, doc in tables:
         lines.append("// " + doc)
         lines.append("constexpr %s %s[%d] = {" % (ctype, ident, len(vals)))
-        per = 12 if digits <= 4 else 8
-        fmt = "0x%0" + str(digits) + "X"
-        for i in range(0, len(vals), per):
-            lines.append("    " + ", ".join(fmt % v for v in vals[i:i + per]) + ",")
+        emit_array(lines, vals, digits, per_line=12 if digits <= 4 else 8, indent="    ")
         lines.append("};")
         lines.append("")
     lines.extend(extra)
@@ -394,17 +393,6 @@ def write_data(name, pairs):
         lines.append("%X %s %d" % (s, "-" if d is None else "%X" % d, n))
         i += n
     write(os.path.join(TESTDATA, name + ".txt"), "\n".join(lines) + "\n")
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    old = None
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            old = f.read()
-    if old != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
 
 
 # The single-byte charsets whose byte tables are exactly a published table

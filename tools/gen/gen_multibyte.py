@@ -62,6 +62,7 @@ import unicodedata
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import charset_list  # noqa: E402
+from genout import emit_array, hexrow, write_lines as write  # noqa: E402
 import leadbytes  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -348,10 +349,6 @@ def ident(name):
     return name.lower()
 
 
-def hexrow(values, width):
-    return ", ".join(("0x%0" + str(width) + "X") % v for v in values)
-
-
 def main():
     mb = [c for c in charset_list.charsets() if not c.single]
     tree = Tree()
@@ -397,8 +394,7 @@ def main():
     lines.append("const uint16_t leaf_rows[%d][256] = {" % len(tree.rows))
     for i, row in enumerate(tree.rows):
         lines.append("    { // row %d" % i)
-        for j in range(0, 256, 16):
-            lines.append("        " + hexrow(row[j:j + 16], 4) + ",")
+        emit_array(lines, row, 4)
         lines.append("    },")
     lines.append("};")
     lines.append("// Class words of the leaves whose mask is 0 (four equal slots).")
@@ -436,8 +432,7 @@ def main():
         lines.append("    // wide_forms: code of the full-width form of each byte 0x%02X-0x%02X (0: none)"
                      % (c.first_wide, c.last_wide))
         lines.append("    {")
-        for j in range(0, 256, 8):
-            lines.append("        " + hexrow(wide[j:j + 8], 8) + ",")
+        emit_array(lines, wide, 8, per_line=8)
         lines.append("    },")
         lines.append("    0x%02X, 0x%02X," % (c.first_wide, c.last_wide))
         lines.append("};")
@@ -495,18 +490,6 @@ def check_runs(name, chars, index, pairs):
     if run:
         out.append(run)
     return ["%s\t%X\t%X\t%s\t%d\t%d" % (name, a, b, e[0], e[1], e[2]) for a, b, e in out]
-
-
-def write(path, lines):
-    text = "\n".join(lines) + "\n"
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    old = None
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            old = f.read()
-    if old != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@ flags of the universal code (behind liclas), its Unicode scalars, and the scalar
 sorted index for the reverse look-up."""
 import os
 
+from genout import write_text
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 TSV = os.path.join(HERE, "data", "universal.tsv")
@@ -59,11 +61,7 @@ def main():
     for i in range(0, len(order), 16):
         lines.append("    " + ", ".join(str(c) for _s, c in order[i:i + 16]) + ",")
     lines.append("};")
-    text = "\n".join(lines) + "\n"
-    old = open(OUT, encoding="utf-8").read() if os.path.exists(OUT) else None
-    if old != text:
-        with open(OUT, "w", encoding="utf-8") as f:
-            f.write(text)
+    write_text(OUT, "\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

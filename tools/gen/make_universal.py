@@ -112,22 +112,21 @@ def main():
         for ch in lst:
             place(ch, slots.pop(0))
 
-    greek = sorted(ch for ch in rest if 0x370 <= ord(ch) < 0x400)
-    gcaps = [ch for ch in greek if unicodedata.category(ch) == "Lu"]
-    for i, ch in enumerate(gcaps):
-        place(ch, 500 + i)
-        if ch.lower() in chars:
-            place(ch.lower(), 540 + i)
-    block([ch for ch in greek if ch not in code], 573, 579)
+    def cased_block(lo_scalar, hi_scalar, capitals, smalls, rest_lo, rest_hi):
+        # Capitals count up from their own base, each small letter sits at its capital's
+        # place from the smalls' base, and the script's other characters fill the rest range.
+        script = sorted(ch for ch in rest if lo_scalar <= ord(ch) < hi_scalar)
+        caps = [ch for ch in script if unicodedata.category(ch) == "Lu"]
+        for i, ch in enumerate(caps):
+            place(ch, capitals + i)
+            if ch.lower() in chars:
+                place(ch.lower(), smalls + i)
+        block([ch for ch in script if ch not in code], rest_lo, rest_hi)
+
+    cased_block(0x370, 0x400, 500, 540, 573, 579)
     block(sorted(ch for ch in rest if 0x590 <= ord(ch) < 0x600), 580, 609)
     block(sorted(ch for ch in rest if 0xFB50 <= ord(ch) < 0xFF00), 610, 699)
-    cyr = sorted(ch for ch in rest if 0x400 <= ord(ch) < 0x530)
-    ccaps = [ch for ch in cyr if unicodedata.category(ch) == "Lu"]
-    for i, ch in enumerate(ccaps):
-        place(ch, 700 + i)
-        if ch.lower() in chars:
-            place(ch.lower(), 750 + i)
-    block([ch for ch in cyr if ch not in code], 797, 799)
+    cased_block(0x400, 0x530, 700, 750, 797, 799)
     block(sorted(ch for ch in rest if 0x600 <= ord(ch) < 0x700), 800, 899)
     block(sorted(ch for ch in rest if 0xE00 <= ord(ch) < 0xE80), 900, 999)
     block(sorted(ch for ch in rest if ch not in code), 129, 299)

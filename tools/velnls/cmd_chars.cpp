@@ -1,31 +1,17 @@
 // velnls chars: one line per character of a text: offset, bytes, classes,
 // display width, lower- and upper-case forms.
-#include <cctype>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "charset_name.hpp"
 #include "command.hpp"
 #include "locale/handle.hpp"
 #include "velmnt23/chars.h"
 
 namespace velnls {
 namespace {
-
-int find_charset(const std::string &name) {
-    for (int i = 0; lictbn[i]; ++i) {
-        const char *n = lictbn[i]->name;
-        if (std::strlen(n) != name.size()) continue;
-        bool same = true;
-        for (size_t k = 0; k < name.size() && same; ++k)
-            same = std::toupper(static_cast<unsigned char>(name[k])) ==
-                   std::toupper(static_cast<unsigned char>(n[k]));
-        if (same) return i;
-    }
-    return -1;
-}
 
 std::string hex_bytes(const uint8_t *p, size_t n) {
     static const char digits[] = "0123456789ABCDEF";

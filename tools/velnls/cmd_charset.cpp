@@ -1,27 +1,11 @@
 // velnls charset: a built-in character set's descriptor and, with --map, its byte table.
-#include <cctype>
-#include <cstring>
-
+#include "charset_name.hpp"
 #include "command.hpp"
 #include "locale/tables/universal.hpp"
 #include "velmnt23/locale.h"
 
 namespace velnls {
 namespace {
-
-// the finding rule: case ignored, the whole name; the first match in table order.
-int find_charset(const std::string &name) {
-    for (int i = 0; lictbn[i]; ++i) {
-        const char *n = lictbn[i]->name;
-        if (std::strlen(n) != name.size()) continue;
-        bool same = true;
-        for (size_t k = 0; k < name.size() && same; ++k)
-            same = std::toupper(static_cast<unsigned char>(name[k])) ==
-                   std::toupper(static_cast<unsigned char>(n[k]));
-        if (same) return i;
-    }
-    return -1;
-}
 
 void print_descriptor(std::FILE *out, int index) {
     const CharsetDesc *d = lictbn[index];
