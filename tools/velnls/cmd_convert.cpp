@@ -260,7 +260,7 @@ const Command convert_command{
     "Input that ends inside a character is converted as far as it goes and reported (exit 1).",
     run_convert};
 
-const DemoSection convert_demo{50, "Character set conversion", demo};
+const DemoSection convert_demo{50, "character set conversion (velnls convert)", demo};
 
 } // namespace
 } // namespace velnls
