@@ -28,7 +28,6 @@ struct Reciprocal {
     }
 };
 
-
 uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
     const bool positive = A.neg == B.neg;
     // 1. The exponents of the digit-word form: zero -65, an infinity 62.
@@ -50,6 +49,33 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
     // The divisor's further digits Y3, Y4, ..., zero beyond them.
     int32_t Yc[dividend_words] = {};
     for (int j = 0; j < m && j < dividend_words; ++j) Yc[j] = B.d[3 + j];
+    if (m == 0) {
+        // A divisor of at most three digits makes no corrections: every r
+        // stays in [0, D), every quotient word in [0, 99], and the words are
+        // the base-100 digits of the 24-word dividend divided by D (the early
+        // end only leaves out zero words). Six words at a time: r * 10^12 +
+        // the next six words stays below 2^63.
+        const uint64_t D64 = static_cast<uint64_t>(D);
+        uint64_t rest = 0;
+        int32_t w[dividend_words];
+        for (int c = 0; c < 4; ++c) {
+            const int32_t *x = X + 6 * c;
+            const uint64_t chunk =
+                ((((static_cast<uint64_t>(x[0]) * 100 + x[1]) * 100 + x[2]) * 100 + x[3]) * 100 +
+                 x[4]) *
+                    100 +
+                x[5];
+            const uint64_t t = rest * 1000000000000ull + chunk;
+            uint64_t q6 = t / D64;
+            rest = t - q6 * D64;
+            for (int j = 5; j >= 0; --j) {
+                w[6 * c + j] = static_cast<int32_t>(q6 % 100);
+                q6 /= 100;
+            }
+        }
+        // Quotient word j is the coefficient of 100^(21 - j): dividend words 2 on.
+        return pack_words(bytes, positive, E, w + 2, w + dividend_words);
+    }
     // 5. Long division with the corrections of the divisor's further digits.
     int64_t q[dividend_words - 2];
     int nq = 0;
@@ -109,8 +135,8 @@ void div(const Num &a, const Num &b, Num &r) noexcept {
 
 using namespace vel::num;
 
-extern "C" void lnmdiv(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
-                       uint8_t *out, uint32_t *outlen) noexcept {
+extern "C" void lnmdiv(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
+                       uint32_t *outlen) noexcept {
     Dec A, B;
     {
         Operand oa(a, alen), ob(b, blen);
