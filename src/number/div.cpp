@@ -1,5 +1,8 @@
 // Division (lnmdiv): long division by an approximate three-digit divisor.
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "number/internal.hpp"
 
@@ -27,6 +30,88 @@ struct Reciprocal {
         return r < 0 ? -q : q;
     }
 };
+
+#if defined(__SSE2__)
+// The long division of step 5 for a divisor with 1 to 17 further digits,
+// with the corrections made when a dividend word is taken in rather than
+// when a quotient word is formed: word k is then X(k) less the sum of
+// q(k-1-j) Y(3+j) over j, which is the same integer. The part of that sum
+// from the quotient word just formed is folded into the running remainder
+// (r(k) = 100 r(k-1) - q(k-1) (100 D + Y3) + X(k) - older(k)), and the
+// older part, a dot product of the quotient words so far with the further
+// digits, is formed beside it with 16-bit multiply-adds. Nothing is lost by
+// running all 22 steps: after an early end every further quotient word
+// would be zero. Returns false, to leave the division to the word-wise
+// steps, when a quotient word leaves the 16-bit range or a remainder the
+// 32-bit one.
+bool long_division_lanes(const int32_t *X, int64_t D, const int32_t *Yc, int m,
+                         int64_t *q) noexcept {
+    // Lane i of the history: the quotient word formed i + 1 steps before the
+    // previous one; Yv lane i: the further digit Y(4 + i).
+    alignas(16) int16_t yv[16] = {};
+    for (int j = 1; j < m && j <= 16; ++j) yv[j - 1] = static_cast<int16_t>(Yc[j]);
+    const __m128i Y0 = _mm_load_si128(reinterpret_cast<const __m128i *>(yv));
+    const __m128i Y1 = _mm_load_si128(reinterpret_cast<const __m128i *>(yv + 8));
+    __m128i H0 = _mm_setzero_si128(), H1 = _mm_setzero_si128();
+    int l = 0;
+    while ((int64_t{1} << l) < D) ++l;
+    const int k = 31 + l;
+    const int64_t M = static_cast<int64_t>(((uint64_t{1} << k) + static_cast<uint64_t>(D) - 1) /
+                                           static_cast<uint64_t>(D));
+    const int64_t round_neg = (int64_t{1} << k) - 1;
+    const int64_t fold = 100 * D + Yc[0];
+    int64_t r = int64_t{X[0]} * 10000 + int64_t{X[1]} * 100 + X[2];
+    int64_t prev_q = 0;
+    for (int step = 2;; ++step) {
+        if (r >= (int64_t{1} << 31) || r <= -(int64_t{1} << 31)) return false;
+        const int64_t qq = (r * M + ((r >> 63) & round_neg)) >> k;
+        if (qq > 32767 || qq < -32767) return false;
+        q[step - 2] = qq;
+        if (step == dividend_words - 1) return true;
+        // The history for the step after next, and its older part.
+        H1 = _mm_or_si128(_mm_slli_si128(H1, 2), _mm_srli_si128(H0, 14));
+        H0 = _mm_insert_epi16(_mm_slli_si128(H0, 2), static_cast<int>(prev_q), 0);
+        prev_q = qq;
+        __m128i s = _mm_add_epi32(_mm_madd_epi16(H0, Y0), _mm_madd_epi16(H1, Y1));
+        s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0x4E));
+        s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0xB1));
+        const int64_t next_older = _mm_cvtsi128_si32(s);
+        r = 100 * r - qq * fold + X[step + 1] - next_older;
+    }
+}
+#endif
+
+// The long division of step 5, word by word; X receives the corrections.
+// Returns the number of quotient words formed.
+int long_division_words(int32_t *X, int64_t D, const int32_t *Yc, int m, int64_t *q) noexcept {
+    int nq = 0;
+    // |r| stays below 100 D + |Xk| < 2^31: 32-bit words suffice, as in the Part.
+    const int32_t D32 = static_cast<int32_t>(D);
+    const Reciprocal recip(static_cast<uint32_t>(D));
+    int32_t r = X[0] * 100 + X[1];
+    for (int k = 2; k < dividend_words; ++k) {
+        r = r * 100 + X[k];
+        const int32_t qq = recip.quotient(r);
+        q[k - 2] = qq;
+        nq = k - 1;
+        r -= qq * D32;
+        // q times Y3, Y4, ... from X(k+1), X(k+2), ...; corrections that would
+        // fall beyond X23 are never read and are not made.
+        const int jmax = std::min(m, dividend_words - 1 - k);
+        int32_t *t = X + k + 1;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC unroll 4
+#endif
+        for (int j = 0; j < jmax; ++j) t[j] -= qq * Yc[j];
+        // 6. Early end.
+        if (r == 0) {
+            bool rest_zero = true;
+            for (int i = k + 1; i < dividend_words && rest_zero; ++i) rest_zero = X[i] == 0;
+            if (rest_zero) break;
+        }
+    }
+    return nq;
+}
 
 uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
     const bool positive = A.neg == B.neg;
@@ -79,31 +164,10 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
     // 5. Long division with the corrections of the divisor's further digits.
     int64_t q[dividend_words - 2];
     int nq = 0;
-    // |r| stays below 100 D + |Xk| < 2^31: 32-bit words suffice, as in the Part.
-    const int32_t D32 = static_cast<int32_t>(D);
-    const Reciprocal recip(static_cast<uint32_t>(D));
-    int32_t r = X[0] * 100 + X[1];
-    for (int k = 2; k < dividend_words; ++k) {
-        r = r * 100 + X[k];
-        const int32_t qq = recip.quotient(r);
-        q[k - 2] = qq;
-        nq = k - 1;
-        r -= qq * D32;
-        // q times Y3, Y4, ... from X(k+1), X(k+2), ...; corrections that would
-        // fall beyond X23 are never read and are not made.
-        const int jmax = std::min(m, dividend_words - 1 - k);
-        int32_t *t = X + k + 1;
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC unroll 4
+#if defined(__SSE2__)
+    if (m <= 17 && long_division_lanes(X, D, Yc, m, q)) nq = dividend_words - 2;
 #endif
-        for (int j = 0; j < jmax; ++j) t[j] -= qq * Yc[j];
-        // 6. Early end.
-        if (r == 0) {
-            bool rest_zero = true;
-            for (int i = k + 1; i < dividend_words && rest_zero; ++i) rest_zero = X[i] == 0;
-            if (rest_zero) break;
-        }
-    }
+    if (nq == 0) nq = long_division_words(X, D, Yc, m, q);
     // 7. Normalisation from the last word to the second.
     for (int i = nq - 1; i >= 1; --i) {
         if (q[i] > 99) {
