@@ -5,6 +5,7 @@
 #endif
 
 #include "number/internal.hpp"
+#include "number/wide.hpp"
 
 namespace vel::num {
 namespace {
@@ -122,18 +123,19 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
         if (E <= max_exp && !A.inf && !B.zero()) return encode_zero(bytes);
         return encode_inf(!positive, bytes);
     }
-    // 3. The dividend in 24 words (padded: corrections that would fall
-    // beyond X23 land in the padding, where nothing reads them).
-    int32_t X[dividend_words + dividend_words] = {};
-    for (int i = 0; i < std::min(A.n, dividend_words); ++i) X[i] = A.d[i];
+    // 3. The dividend in 24 words.
+    // (Filled by fixed-length loops: no corrections are made beyond X23.)
+    int32_t X[dividend_words];
+    const int na = std::min(A.n, dividend_words);
+    for (int i = 0; i < dividend_words; ++i) X[i] = i < na ? A.d[i] : 0;
     // 4. The approximate divisor from the first three digits.
     const int nb = std::min(B.n, dividend_words);
     auto Y = [&](int i) -> int64_t { return i < nb ? B.d[i] : 0; };
     const int64_t D = Y(0) * 10000 + Y(1) * 100 + Y(2);
     const int m = std::max(0, nb - 3);
     // The divisor's further digits Y3, Y4, ..., zero beyond them.
-    int32_t Yc[dividend_words] = {};
-    for (int j = 0; j < m && j < dividend_words; ++j) Yc[j] = B.d[3 + j];
+    int32_t Yc[dividend_words];
+    for (int j = 0; j < dividend_words; ++j) Yc[j] = j < m && 3 + j < B.n ? B.d[3 + j] : 0;
     if (m == 0) {
         // A divisor of at most three digits makes no corrections: every r
         // stays in [0, D), every quotient word in [0, 99], and the words are
@@ -181,18 +183,33 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
         }
     }
     // 8. Packing (a first word of 100 carries into the spare word there).
+
     int32_t w[dividend_words - 2];
     for (int i = 0; i < nq; ++i) w[i] = static_cast<int32_t>(q[i]);
     return pack_words(bytes, positive, E, w, w + nq);
 }
 
+// Writes a / b to bytes (which may be an operand's own area); returns the length.
+inline uint32_t div_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn,
+                          uint8_t *bytes) noexcept {
+    Dec A, B;
+#if defined(VEL_NUM_WIDE)
+    wide::Raw RA, RB;
+    if (wide::raw_operand(a, an, RA) && wide::raw_operand(b, bn, RB)) {
+        wide::to_dec(RA, A);
+        wide::to_dec(RB, B);
+        return div_dec(A, B, bytes);
+    }
+#endif
+    decode(a, an, A);
+    decode(b, bn, B);
+    return div_dec(A, B, bytes);
+}
+
 } // namespace
 
 void div(const Num &a, const Num &b, Num &r) noexcept {
-    Dec A, B;
-    decode(a.b, a.n, A);
-    decode(b.b, b.n, B);
-    r.n = div_dec(A, B, r.b);
+    r.n = div_bytes(a.b, a.n, b.b, b.n, r.b);
 }
 
 } // namespace vel::num
@@ -201,13 +218,10 @@ using namespace vel::num;
 
 extern "C" void lnmdiv(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
                        uint32_t *outlen) noexcept {
-    Dec A, B;
-    {
-        Operand oa(a, alen), ob(b, blen);
-        decode(oa, A);
-        decode(ob, B);
-    }
-    uint8_t bytes[LNM_MAX_LENGTH];
-    uint32_t n = div_dec(A, B, bytes);
-    put(out, outlen, bytes, n);
+    Operand oa(a, alen), ob(b, blen);
+    const uint32_t n = div_bytes(oa.p, oa.n, ob.p, ob.n, outlen ? out : out + 1);
+    if (outlen)
+        *outlen = n;
+    else
+        out[0] = static_cast<uint8_t>(n);
 }

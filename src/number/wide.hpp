@@ -226,6 +226,18 @@ inline uint32_t write_wide(bool neg, int e, const Wide &d, int count, uint8_t *b
     return static_cast<uint32_t>(n + 1);
 }
 
+// The decoded form of a canonical operand (digits beyond n are zero up to 24).
+inline void to_dec(const Raw &x, Dec &d) noexcept {
+    const Wide v = operand_values(x);
+    d.neg = x.neg;
+    d.inf = false;
+    d.e = x.e;
+    d.n = x.nd;
+    store_be8(d.d, v.h);
+    store_be8(d.d + 8, v.m);
+    store_be8(d.d + 16, v.l);
+}
+
 // Positions 0..19 with 156 each: the bias of a 20-digit addition.
 constexpr Wide bias20{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}};
 
