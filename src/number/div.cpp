@@ -54,11 +54,16 @@ bool long_division_lanes(const int32_t *X, int64_t D, const int32_t *Yc, int m,
     const __m128i Y0 = _mm_load_si128(reinterpret_cast<const __m128i *>(yv));
     const __m128i Y1 = _mm_load_si128(reinterpret_cast<const __m128i *>(yv + 8));
     __m128i H0 = _mm_setzero_si128(), H1 = _mm_setzero_si128();
-    int l = 0;
-    while ((int64_t{1} << l) < D) ++l;
+    // l = ceil(log2 D) (D is at least 10^4); M = ceil(2^k / D) from a double
+    // estimate (off by at most one, M being below 2^33), made exact by
+    // integer checks.
+    const int l = 64 - __builtin_clzll(static_cast<uint64_t>(D - 1));
     const int k = 31 + l;
-    const int64_t M = static_cast<int64_t>(((uint64_t{1} << k) + static_cast<uint64_t>(D) - 1) /
-                                           static_cast<uint64_t>(D));
+    const uint64_t two_k = uint64_t{1} << k, UD = static_cast<uint64_t>(D);
+    uint64_t Mu = static_cast<uint64_t>(static_cast<double>(two_k) / static_cast<double>(D));
+    while (Mu * UD < two_k) ++Mu;
+    while ((Mu - 1) * UD >= two_k) --Mu;
+    const int64_t M = static_cast<int64_t>(Mu);
     const int64_t round_neg = (int64_t{1} << k) - 1;
     const int64_t fold = 100 * D + Yc[0];
     int64_t r = int64_t{X[0]} * 10000 + int64_t{X[1]} * 100 + X[2];
