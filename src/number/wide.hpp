@@ -247,7 +247,10 @@ constexpr Wide bias20{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}};
 inline uint32_t pack_wide(bool positive, int e, Wide r, uint8_t *bytes) noexcept {
     const int lead = leading_zero_bytes(r);
     if (lead == 24) return encode_zero(bytes);
-    r = earlier(r, lead);
+    if (lead == 1) // the common case of a product: by constant shifts
+        r = Wide{r.h << 8 | r.m >> 56, r.m << 8 | r.l >> 56, r.l << 8};
+    else if (lead > 1)
+        r = earlier(r, lead);
     e -= lead;
     if (e < min_exp) return encode_zero(bytes);
     const uint32_t next = static_cast<uint32_t>(r.l >> 24) & 0xFF;
