@@ -91,7 +91,7 @@ bool long_division_lanes(const int32_t *X, int64_t D, const int32_t *Yc, int m,
 // Returns the number of quotient words formed.
 int long_division_words(int32_t *X, int64_t D, const int32_t *Yc, int m, int64_t *q) noexcept {
     int nq = 0;
-    // |r| stays below 100 D + |Xk| < 2^31: 32-bit words suffice, as in the Part.
+    // |r| stays below 100 D + |Xk| < 2^31: 32-bit words suffice.
     const int32_t D32 = static_cast<int32_t>(D);
     const Reciprocal recip(static_cast<uint32_t>(D));
     int32_t r = X[0] * 100 + X[1];
