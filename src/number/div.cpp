@@ -130,17 +130,14 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
     }
     // 3. The dividend in 24 words.
     // (Filled by fixed-length loops: no corrections are made beyond X23.)
+    // (Fixed-length loops: the digits beyond n are zero up to the 24th, see
+    // div_bytes, and no correction is made beyond X23.)
     int32_t X[dividend_words];
-    const int na = std::min(A.n, dividend_words);
-    for (int i = 0; i < dividend_words; ++i) X[i] = i < na ? A.d[i] : 0;
+    for (int i = 0; i < dividend_words; ++i) X[i] = A.d[i];
     // 4. The approximate divisor from the first three digits.
     const int nb = std::min(B.n, dividend_words);
-    auto Y = [&](int i) -> int64_t { return i < nb ? B.d[i] : 0; };
-    const int64_t D = Y(0) * 10000 + Y(1) * 100 + Y(2);
+    const int64_t D = int64_t{B.d[0]} * 10000 + B.d[1] * 100 + B.d[2];
     const int m = std::max(0, nb - 3);
-    // The divisor's further digits Y3, Y4, ..., zero beyond them.
-    int32_t Yc[dividend_words];
-    for (int j = 0; j < dividend_words; ++j) Yc[j] = j < m && 3 + j < B.n ? B.d[3 + j] : 0;
     if (m == 0) {
         // A divisor of at most three digits makes no corrections: every r
         // stays in [0, D), every quotient word in [0, 99], and the words are
@@ -168,6 +165,10 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
         // Quotient word j is the coefficient of 100^(21 - j): dividend words 2 on.
         return pack_words(bytes, positive, E, w + 2, w + dividend_words);
     }
+    // The divisor's further digits Y3, Y4, ..., zero beyond them.
+    int32_t Yc[dividend_words];
+    for (int j = 0; j < dividend_words - 3; ++j) Yc[j] = B.d[3 + j];
+    Yc[21] = Yc[22] = Yc[23] = 0;
     // 5. Long division with the corrections of the divisor's further digits.
     int64_t q[dividend_words - 2];
     int nq = 0;
@@ -208,6 +209,9 @@ inline uint32_t div_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
 #endif
     decode(a, an, A);
     decode(b, bn, B);
+    // Digits beyond n read as zero up to the 24th.
+    if (A.n < dividend_words) std::memset(A.d + A.n, 0, static_cast<size_t>(dividend_words - A.n));
+    if (B.n < dividend_words) std::memset(B.d + B.n, 0, static_cast<size_t>(dividend_words - B.n));
     return div_dec(A, B, bytes);
 }
 
