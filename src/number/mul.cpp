@@ -138,10 +138,15 @@ inline uint64_t digit_at(const Wide &x, int j) noexcept {
     return (w >> (56 - 8 * (j & 7))) & 0xFF;
 }
 
-// The four base-100 digits of v (below 10^8) as big-endian bytes.
+// The four base-100 digits of v (below 10^8) as big-endian bytes: its two
+// halves below 10^4 side by side in one word, both divided by 100 with one
+// multiplication (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690).
 inline u64 four_digits(uint32_t v) noexcept {
-    const uint32_t hi = v / 10000 % 10000, lo = v % 10000;
-    return u64{hi / 100} << 24 | u64{hi % 100} << 16 | u64{lo / 100} << 8 | (lo % 100);
+    const uint32_t hi = v / 10000, lo = v - hi * 10000;
+    const u64 y = u64{hi} << 32 | lo;
+    const u64 q = ((y * 5243) >> 19) & 0x0000007F0000007Full;
+    const u64 r = y - q * 100;
+    return (q >> 32) << 24 | (r >> 32) << 16 | (q & 0xFF) << 8 | (r & 0xFF);
 }
 
 uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
