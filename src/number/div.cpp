@@ -163,7 +163,21 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
             }
         }
         // Quotient word j is the coefficient of 100^(21 - j): dividend words 2 on.
+#if defined(VEL_NUM_WIDE)
+        // Every word a digit: packed from the 192-bit form.
+        const wide::Wide digits{
+            wide::u64{0} | (wide::u64(w[2]) << 56) | (wide::u64(w[3]) << 48) |
+                (wide::u64(w[4]) << 40) | (wide::u64(w[5]) << 32) | (wide::u64(w[6]) << 24) |
+                (wide::u64(w[7]) << 16) | (wide::u64(w[8]) << 8) | wide::u64(w[9]),
+            (wide::u64(w[10]) << 56) | (wide::u64(w[11]) << 48) | (wide::u64(w[12]) << 40) |
+                (wide::u64(w[13]) << 32) | (wide::u64(w[14]) << 24) | (wide::u64(w[15]) << 16) |
+                (wide::u64(w[16]) << 8) | wide::u64(w[17]),
+            (wide::u64(w[18]) << 56) | (wide::u64(w[19]) << 48) | (wide::u64(w[20]) << 40) |
+                (wide::u64(w[21]) << 32) | (wide::u64(w[22]) << 24) | (wide::u64(w[23]) << 16)};
+        return wide::pack_wide(positive, E, digits, bytes);
+#else
         return pack_words(bytes, positive, E, w + 2, w + dividend_words);
+#endif
     }
     // The divisor's further digits Y3, Y4, ..., zero beyond them.
     int32_t Yc[dividend_words];
