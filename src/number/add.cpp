@@ -143,11 +143,16 @@ uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, uint8_t *bytes) 
         vb = earlier(vb, k);
         E = ea - k;
     } else {
+        // Only the operand of the smaller exponent moves; the other stays in
+        // place (and, with at most 20 digits, inside the window).
         E = std::max(ea, eb);
         a_larger = ea > eb;
-        const int sa = E - ea, sb = E - eb;
-        va = sa < window ? later(operand_values(A), sa) : Wide{0, 0, 0};
-        vb = sb < window ? later(operand_values(B), sb) : Wide{0, 0, 0};
+        const Raw &hi = a_larger ? A : B, &lo = a_larger ? B : A;
+        const int shift = E - (a_larger ? eb : ea);
+        const Wide vh = operand_values(hi);
+        const Wide vl = shift < window ? later(operand_values(lo), shift) : Wide{0, 0, 0};
+        va = a_larger ? vh : vl;
+        vb = a_larger ? vl : vh;
     }
     const bool neg = eff_sub ? (a_larger ? A.neg : !A.neg) : A.neg;
     // Positions 21 to 23 are outside the window.
