@@ -4,7 +4,7 @@
 
 #include "number/internal.hpp"
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__SIZEOF_INT128__)
 #define VEL_NUM_WIDE 1
 
 namespace vel::num::wide {
