@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "number/internal.hpp"
+#include "number/wide.hpp"
 
 namespace vel::num {
 namespace {
@@ -32,9 +33,12 @@ uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noex
             int k = 0;
             while (k < na && k < nb && da[k] == db[k]) ++k;
             if (k == na && k == nb) return encode_zero(bytes); // equal magnitudes
-            if (k == na) a_larger = false;
-            else if (k == nb) a_larger = true;
-            else a_larger = da[k] > db[k];
+            if (k == na)
+                a_larger = false;
+            else if (k == nb)
+                a_larger = true;
+            else
+                a_larger = da[k] > db[k];
             // The common leading digits take no place in the window.
             da += k;
             db += k;
@@ -118,13 +122,99 @@ uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noex
     return encode(neg, e, d, n, bytes);
 }
 
+#if defined(VEL_NUM_WIDE)
+using namespace wide;
+
+uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, uint8_t *bytes) noexcept {
+    const bool eff_sub = subtract ? (A.neg == B.neg) : (A.neg != B.neg);
+    if (A.nd == 0 && B.nd == 0) return encode_zero(bytes);
+    const int ea = A.nd ? A.e : min_exp - 2 * window, eb = B.nd ? B.e : min_exp - 2 * window;
+    Wide va, vb;
+    bool a_larger = true;
+    int E;
+    if (eff_sub && ea == eb) {
+        // Equal exponents: the common leading digits take no place.
+        va = operand_values(A);
+        vb = operand_values(B);
+        const int k = leading_zero_bytes(Wide{va.h ^ vb.h, va.m ^ vb.m, va.l ^ vb.l});
+        if (k == 24) return encode_zero(bytes);
+        a_larger = less(vb, va);
+        va = earlier(va, k);
+        vb = earlier(vb, k);
+        E = ea - k;
+    } else {
+        // Only the operand of the smaller exponent moves; the other stays in
+        // place (and, with at most 20 digits, inside the window).
+        E = std::max(ea, eb);
+        a_larger = ea > eb;
+        const Raw &hi = a_larger ? A : B, &lo = a_larger ? B : A;
+        const int shift = E - (a_larger ? eb : ea);
+        const Wide vh = operand_values(hi);
+        const Wide vl = shift < window ? later(operand_values(lo), shift) : Wide{0, 0, 0};
+        va = a_larger ? vh : vl;
+        vb = a_larger ? vl : vh;
+    }
+    const bool neg = eff_sub ? (a_larger ? A.neg : !A.neg) : A.neg;
+    // Positions 21 to 23 are outside the window.
+    va.l &= ~u64{0xFFFFFF};
+    vb.l &= ~u64{0xFFFFFF};
+
+    bool carry = false;
+    Wide r;
+    if (!eff_sub) {
+        r = add_wide(va, vb, Wide{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFF}}, &carry);
+    } else {
+        // A byte borrows exactly where the digit borrows; it is then 156 or more.
+        r = a_larger ? sub_wide(va, vb) : sub_wide(vb, va);
+    }
+    int e = E;
+    if (carry) {
+        if (E >= max_exp) return encode_inf(neg, bytes);
+        r = later(r, 1);
+        r.h |= u64{1} << 56;
+        ++e;
+    } else {
+        const int lead = leading_zero_bytes(r);
+        if (lead == 24) return encode_zero(bytes);
+        r = earlier(r, lead);
+        e -= lead;
+        if (e < min_exp) return encode_zero(bytes);
+    }
+    // The 21st digit rounds: 50 or more adds one to the 20th.
+    const uint32_t next = static_cast<uint32_t>(r.l >> 24) & 0xFF;
+    r.l &= ~u64{0xFFFFFFFF}; // 20 digits
+    if (next >= 50) {
+        bool out;
+        r = add_wide(r, Wide{0, 0, u64{1} << 32},
+                     Wide{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}}, &out);
+        if (out) {
+            r = Wide{u64{1} << 56, 0, 0};
+            if (++e > max_exp) return encode_inf(neg, bytes);
+        }
+    }
+    const int count = 24 - trailing_zero_bytes(r);
+    return write_wide(neg, e, r, count, bytes);
+}
+#endif
+
+// Writes a + b or a - b to bytes (never read from again by the operation,
+// so it may be an operand's own area); returns the length.
+inline uint32_t add_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn,
+                          bool subtract, uint8_t *bytes) noexcept {
+#if defined(VEL_NUM_WIDE)
+    Raw A, B;
+    if (raw_operand(a, an, A) && raw_operand(b, bn, B)) return add_wide_op(A, B, subtract, bytes);
+#endif
+    Dec DA, DB;
+    decode(a, an, DA);
+    decode(b, bn, DB);
+    return add_dec(DA, DB, subtract, bytes);
+}
+
 } // namespace
 
 void add(const Num &a, const Num &b, Num &r, bool subtract) noexcept {
-    Dec A, B;
-    decode(a.b, a.n, A);
-    decode(b.b, b.n, B);
-    r.n = add_dec(A, B, subtract, r.b);
+    r.n = add_bytes(a.b, a.n, b.b, b.n, subtract, r.b);
 }
 
 } // namespace vel::num
@@ -133,23 +223,22 @@ using namespace vel::num;
 
 extern "C" void lnmqaos(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                         uint8_t *out, uint32_t *outlen, int32_t op) noexcept {
-    Dec A, B;
-    {
-        Operand oa(a, alen), ob(b, blen);
-        decode(oa, A);
-        decode(ob, B);
-    }
-    uint8_t bytes[LNM_MAX_LENGTH];
-    uint32_t n = add_dec(A, B, op != 0, bytes);
-    put(out, outlen, bytes, n);
+    Operand oa(a, alen), ob(b, blen);
+    const uint32_t n = add_bytes(oa.p, oa.n, ob.p, ob.n, op != 0, outlen ? out : out + 1);
+    if (outlen)
+        *outlen = n;
+    else
+        out[0] = static_cast<uint8_t>(n);
 }
 
 extern "C" void lnminc(uint8_t *num, uint32_t *len) noexcept {
     uint8_t *p = len ? num : num + 1;
     uint32_t n = len ? *len : num[0];
     auto store = [&](uint32_t m) {
-        if (len) *len = m;
-        else num[0] = static_cast<uint8_t>(m);
+        if (len)
+            *len = m;
+        else
+            num[0] = static_cast<uint8_t>(m);
     };
     // Only positive numbers from 1 to below 10^38 are incremented.
     if (n < 2 || p[0] < 0xC1 || p[0] > 0xD3) {

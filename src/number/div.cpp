@@ -1,7 +1,11 @@
 // Division (lnmdiv): long division by an approximate three-digit divisor.
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "number/internal.hpp"
+#include "number/wide.hpp"
 
 namespace vel::num {
 namespace {
@@ -28,32 +32,66 @@ struct Reciprocal {
     }
 };
 
-
-uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
-    const bool positive = A.neg == B.neg;
-    // 1. The exponents of the digit-word form: zero -65, an infinity 62.
-    const int E = A.e - B.e;
-    // 2. Special cases, in this order.
-    if (E > max_exp || E < min_exp || A.zero() || B.zero() || A.inf || B.inf) {
-        if (E <= max_exp && !A.inf && !B.zero()) return encode_zero(bytes);
-        return encode_inf(!positive, bytes);
+#if defined(__SSE2__)
+// The long division of step 5 for a divisor with 1 to 17 further digits,
+// with the corrections made when a dividend word is taken in rather than
+// when a quotient word is formed: word k is then X(k) less the sum of
+// q(k-1-j) Y(3+j) over j, which is the same integer. The part of that sum
+// from the quotient word just formed is folded into the running remainder
+// (r(k) = 100 r(k-1) - q(k-1) (100 D + Y3) + X(k) - older(k)), and the
+// older part, a dot product of the quotient words so far with the further
+// digits, is formed beside it with 16-bit multiply-adds. Nothing is lost by
+// running all 22 steps: after an early end every further quotient word
+// would be zero. Returns false, to leave the division to the word-wise
+// steps, when a quotient word leaves the 16-bit range or a remainder the
+// 32-bit one.
+bool long_division_lanes(const int32_t *X, int64_t D, const int32_t *Yc, int m,
+                         int64_t *q) noexcept {
+    // Lane i of the history: the quotient word formed i + 1 steps before the
+    // previous one; Yv lane i: the further digit Y(4 + i).
+    alignas(16) int16_t yv[16] = {};
+    for (int j = 1; j < m && j <= 16; ++j) yv[j - 1] = static_cast<int16_t>(Yc[j]);
+    const __m128i Y0 = _mm_load_si128(reinterpret_cast<const __m128i *>(yv));
+    const __m128i Y1 = _mm_load_si128(reinterpret_cast<const __m128i *>(yv + 8));
+    __m128i H0 = _mm_setzero_si128(), H1 = _mm_setzero_si128();
+    // l = ceil(log2 D) (D is at least 10^4); M = ceil(2^k / D) from a double
+    // estimate (off by at most one, M being below 2^33), made exact by
+    // integer checks.
+    const int l = 64 - __builtin_clzll(static_cast<uint64_t>(D - 1));
+    const int k = 31 + l;
+    const uint64_t two_k = uint64_t{1} << k, UD = static_cast<uint64_t>(D);
+    uint64_t Mu = static_cast<uint64_t>(static_cast<double>(two_k) / static_cast<double>(D));
+    while (Mu * UD < two_k) ++Mu;
+    while ((Mu - 1) * UD >= two_k) --Mu;
+    const int64_t M = static_cast<int64_t>(Mu);
+    const int64_t round_neg = (int64_t{1} << k) - 1;
+    const int64_t fold = 100 * D + Yc[0];
+    int64_t r = int64_t{X[0]} * 10000 + int64_t{X[1]} * 100 + X[2];
+    int64_t prev_q = 0;
+    for (int step = 2;; ++step) {
+        if (r >= (int64_t{1} << 31) || r <= -(int64_t{1} << 31)) return false;
+        const int64_t qq = (r * M + ((r >> 63) & round_neg)) >> k;
+        if (qq > 32767 || qq < -32767) return false;
+        q[step - 2] = qq;
+        if (step == dividend_words - 1) return true;
+        // The history for the step after next, and its older part.
+        H1 = _mm_or_si128(_mm_slli_si128(H1, 2), _mm_srli_si128(H0, 14));
+        H0 = _mm_insert_epi16(_mm_slli_si128(H0, 2), static_cast<int>(prev_q), 0);
+        prev_q = qq;
+        __m128i s = _mm_add_epi32(_mm_madd_epi16(H0, Y0), _mm_madd_epi16(H1, Y1));
+        s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0x4E));
+        s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0xB1));
+        const int64_t next_older = _mm_cvtsi128_si32(s);
+        r = 100 * r - qq * fold + X[step + 1] - next_older;
     }
-    // 3. The dividend in 24 words (padded: corrections that would fall
-    // beyond X23 land in the padding, where nothing reads them).
-    int32_t X[dividend_words + dividend_words] = {};
-    for (int i = 0; i < std::min(A.n, dividend_words); ++i) X[i] = A.d[i];
-    // 4. The approximate divisor from the first three digits.
-    const int nb = std::min(B.n, dividend_words);
-    auto Y = [&](int i) -> int64_t { return i < nb ? B.d[i] : 0; };
-    const int64_t D = Y(0) * 10000 + Y(1) * 100 + Y(2);
-    const int m = std::max(0, nb - 3);
-    // The divisor's further digits Y3, Y4, ..., zero beyond them.
-    int32_t Yc[dividend_words] = {};
-    for (int j = 0; j < m && j < dividend_words; ++j) Yc[j] = B.d[3 + j];
-    // 5. Long division with the corrections of the divisor's further digits.
-    int64_t q[dividend_words - 2];
+}
+#endif
+
+// The long division of step 5, word by word; X receives the corrections.
+// Returns the number of quotient words formed.
+int long_division_words(int32_t *X, int64_t D, const int32_t *Yc, int m, int64_t *q) noexcept {
     int nq = 0;
-    // |r| stays below 100 D + |Xk| < 2^31: 32-bit words suffice, as in the Part.
+    // |r| stays below 100 D + |Xk| < 2^31: 32-bit words suffice.
     const int32_t D32 = static_cast<int32_t>(D);
     const Reciprocal recip(static_cast<uint32_t>(D));
     int32_t r = X[0] * 100 + X[1];
@@ -78,6 +116,80 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
             if (rest_zero) break;
         }
     }
+    return nq;
+}
+
+uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
+    const bool positive = A.neg == B.neg;
+    // 1. The exponents of the digit-word form: zero -65, an infinity 62.
+    const int E = A.e - B.e;
+    // 2. Special cases, in this order.
+    if (E > max_exp || E < min_exp || A.zero() || B.zero() || A.inf || B.inf) {
+        if (E <= max_exp && !A.inf && !B.zero()) return encode_zero(bytes);
+        return encode_inf(!positive, bytes);
+    }
+    // 3. The dividend in 24 words.
+    // (Filled by fixed-length loops: no corrections are made beyond X23.)
+    // (Fixed-length loops: the digits beyond n are zero up to the 24th, see
+    // div_bytes, and no correction is made beyond X23.)
+    int32_t X[dividend_words];
+    for (int i = 0; i < dividend_words; ++i) X[i] = A.d[i];
+    // 4. The approximate divisor from the first three digits.
+    const int nb = std::min(B.n, dividend_words);
+    const int64_t D = int64_t{B.d[0]} * 10000 + B.d[1] * 100 + B.d[2];
+    const int m = std::max(0, nb - 3);
+    if (m == 0) {
+        // A divisor of at most three digits makes no corrections: every r
+        // stays in [0, D), every quotient word in [0, 99], and the words are
+        // the base-100 digits of the 24-word dividend divided by D (the early
+        // end only leaves out zero words). Six words at a time: r * 10^12 +
+        // the next six words stays below 2^63.
+        const uint64_t D64 = static_cast<uint64_t>(D);
+        uint64_t rest = 0;
+        int32_t w[dividend_words];
+        for (int c = 0; c < 4; ++c) {
+            const int32_t *x = X + 6 * c;
+            const uint64_t chunk =
+                ((((static_cast<uint64_t>(x[0]) * 100 + x[1]) * 100 + x[2]) * 100 + x[3]) * 100 +
+                 x[4]) *
+                    100 +
+                x[5];
+            const uint64_t t = rest * 1000000000000ull + chunk;
+            uint64_t q6 = t / D64;
+            rest = t - q6 * D64;
+            for (int j = 5; j >= 0; --j) {
+                w[6 * c + j] = static_cast<int32_t>(q6 % 100);
+                q6 /= 100;
+            }
+        }
+        // Quotient word j is the coefficient of 100^(21 - j): dividend words 2 on.
+#if defined(VEL_NUM_WIDE)
+        // Every word a digit: packed from the 192-bit form.
+        const wide::Wide digits{
+            wide::u64{0} | (wide::u64(w[2]) << 56) | (wide::u64(w[3]) << 48) |
+                (wide::u64(w[4]) << 40) | (wide::u64(w[5]) << 32) | (wide::u64(w[6]) << 24) |
+                (wide::u64(w[7]) << 16) | (wide::u64(w[8]) << 8) | wide::u64(w[9]),
+            (wide::u64(w[10]) << 56) | (wide::u64(w[11]) << 48) | (wide::u64(w[12]) << 40) |
+                (wide::u64(w[13]) << 32) | (wide::u64(w[14]) << 24) | (wide::u64(w[15]) << 16) |
+                (wide::u64(w[16]) << 8) | wide::u64(w[17]),
+            (wide::u64(w[18]) << 56) | (wide::u64(w[19]) << 48) | (wide::u64(w[20]) << 40) |
+                (wide::u64(w[21]) << 32) | (wide::u64(w[22]) << 24) | (wide::u64(w[23]) << 16)};
+        return wide::pack_wide(positive, E, digits, bytes);
+#else
+        return pack_words(bytes, positive, E, w + 2, w + dividend_words);
+#endif
+    }
+    // The divisor's further digits Y3, Y4, ..., zero beyond them.
+    int32_t Yc[dividend_words];
+    for (int j = 0; j < dividend_words - 3; ++j) Yc[j] = B.d[3 + j];
+    Yc[21] = Yc[22] = Yc[23] = 0;
+    // 5. Long division with the corrections of the divisor's further digits.
+    int64_t q[dividend_words - 2];
+    int nq = 0;
+#if defined(__SSE2__)
+    if (m <= 17 && long_division_lanes(X, D, Yc, m, q)) nq = dividend_words - 2;
+#endif
+    if (nq == 0) nq = long_division_words(X, D, Yc, m, q);
     // 7. Normalisation from the last word to the second.
     for (int i = nq - 1; i >= 1; --i) {
         if (q[i] > 99) {
@@ -91,33 +203,48 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
         }
     }
     // 8. Packing (a first word of 100 carries into the spare word there).
+
     int32_t w[dividend_words - 2];
     for (int i = 0; i < nq; ++i) w[i] = static_cast<int32_t>(q[i]);
     return pack_words(bytes, positive, E, w, w + nq);
 }
 
+// Writes a / b to bytes (which may be an operand's own area); returns the length.
+inline uint32_t div_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn,
+                          uint8_t *bytes) noexcept {
+    Dec A, B;
+#if defined(VEL_NUM_WIDE)
+    wide::Raw RA, RB;
+    if (wide::raw_operand(a, an, RA) && wide::raw_operand(b, bn, RB)) {
+        wide::to_dec(RA, A);
+        wide::to_dec(RB, B);
+        return div_dec(A, B, bytes);
+    }
+#endif
+    decode(a, an, A);
+    decode(b, bn, B);
+    // Digits beyond n read as zero up to the 24th.
+    if (A.n < dividend_words) std::memset(A.d + A.n, 0, static_cast<size_t>(dividend_words - A.n));
+    if (B.n < dividend_words) std::memset(B.d + B.n, 0, static_cast<size_t>(dividend_words - B.n));
+    return div_dec(A, B, bytes);
+}
+
 } // namespace
 
 void div(const Num &a, const Num &b, Num &r) noexcept {
-    Dec A, B;
-    decode(a.b, a.n, A);
-    decode(b.b, b.n, B);
-    r.n = div_dec(A, B, r.b);
+    r.n = div_bytes(a.b, a.n, b.b, b.n, r.b);
 }
 
 } // namespace vel::num
 
 using namespace vel::num;
 
-extern "C" void lnmdiv(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
-                       uint8_t *out, uint32_t *outlen) noexcept {
-    Dec A, B;
-    {
-        Operand oa(a, alen), ob(b, blen);
-        decode(oa, A);
-        decode(ob, B);
-    }
-    uint8_t bytes[LNM_MAX_LENGTH];
-    uint32_t n = div_dec(A, B, bytes);
-    put(out, outlen, bytes, n);
+extern "C" void lnmdiv(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
+                       uint32_t *outlen) noexcept {
+    Operand oa(a, alen), ob(b, blen);
+    const uint32_t n = div_bytes(oa.p, oa.n, ob.p, ob.n, outlen ? out : out + 1);
+    if (outlen)
+        *outlen = n;
+    else
+        out[0] = static_cast<uint8_t>(n);
 }

@@ -33,9 +33,13 @@ const Num &minus_one() noexcept {
     static const Num n = make_int(-1);
     return n;
 }
-Num constant(const uint8_t *prefixed) noexcept { return make_bytes(prefixed + 1, prefixed[0]); }
+Num constant(const uint8_t *prefixed) noexcept {
+    return make_bytes(prefixed + 1, prefixed[0]);
+}
 
-bool is_neg(const Num &x) noexcept { return !(x.b[0] & 0x80); }
+bool is_neg(const Num &x) noexcept {
+    return !(x.b[0] & 0x80);
+}
 
 // Square root, one base-100 root digit at a time.
 void sqrt_num(const Num &a, Num &r) noexcept {
@@ -225,8 +229,10 @@ void tra_num(const Num &x, int32_t code, Num &r) noexcept {
     }
     Num cos_v;
     add(E, O, cos_v, true);
-    if (lmfcmp(cos_v.b, cos_v.n, one().b, one().n) > 0) cos_v = one();
-    else if (lmfcmp(cos_v.b, cos_v.n, minus_one().b, minus_one().n) < 0) cos_v = minus_one();
+    if (lmfcmp(cos_v.b, cos_v.n, one().b, one().n) > 0)
+        cos_v = one();
+    else if (lmfcmp(cos_v.b, cos_v.n, minus_one().b, minus_one().n) < 0)
+        cos_v = minus_one();
     if (code == 0) {
         r = cos_v;
         return;
@@ -239,8 +245,10 @@ void tra_num(const Num &x, int32_t code, Num &r) noexcept {
         Num s = sin_v;
         lnmneg(s.b, s.len(), sin_v.b, &sin_v.n);
     }
-    if (code == 1) r = sin_v;
-    else div(sin_v, cos_v, r);
+    if (code == 1)
+        r = sin_v;
+    else
+        div(sin_v, cos_v, r);
 }
 
 void ln_num(const Num &a, Num &r) noexcept {
@@ -251,7 +259,7 @@ void ln_num(const Num &a, Num &r) noexcept {
         r.n = encode_inf(true, r.b);
         return;
     }
-    if (x.inf) { // not in the Part: the logarithm of positive infinity is positive infinity
+    if (x.inf) { // left open by the steps: the logarithm of positive infinity is positive infinity
         r.n = encode_inf(false, r.b);
         return;
     }
@@ -335,8 +343,10 @@ extern "C" void lnmlog(const uint8_t *base, int32_t base_len, const uint8_t *num
     } else {
         Num lx, lb;
         ln_num(X, lx);
-        if (b == 10.0) lb = constant(lnml10);
-        else ln_num(B, lb);
+        if (b == 10.0)
+            lb = constant(lnml10);
+        else
+            ln_num(B, lb);
         div(lx, lb, r);
     }
     put(out, outlen, r.b, r.n);
@@ -348,8 +358,10 @@ extern "C" void lnmbex(const uint8_t *base, int32_t base_len, const uint8_t *exp
     Num lb, P, r;
     ln_num(B, lb);
     mul(X, lb, P);
-    if (P.n == 1 && P.b[0] == 0x00) r.n = encode_inf(true, r.b);
-    else tra_num(P, 6, r);
+    if (P.n == 1 && P.b[0] == 0x00)
+        r.n = encode_inf(true, r.b);
+    else
+        tra_num(P, 6, r);
     put(out, outlen, r.b, r.n);
 }
 

@@ -21,12 +21,25 @@ struct Operand {
     const uint8_t *p;
     uint32_t n;
     uint8_t buf[LNM_MAX_LENGTH];
-    Operand(const uint8_t *num, int32_t len) noexcept;
+    inline Operand(const uint8_t *num, int32_t len) noexcept;
     Operand(const Operand &) = delete;
 };
 
 // Encodes a signed 32-bit integer as lnmmin (signed, 4 bytes) does.
 uint32_t from_int32(int32_t value, uint8_t *bytes) noexcept;
+
+inline Operand::Operand(const uint8_t *num, int32_t len) noexcept {
+    if (!num) {
+        n = from_int32(len, buf);
+        p = buf;
+    } else if (len == 0) {
+        n = num[0];
+        p = num + 1;
+    } else {
+        p = num;
+        n = len < 0 ? 0u : static_cast<uint32_t>(len);
+    }
+}
 
 // Copies n bytes (n at most 32) between areas that do not overlap, with
 // fixed-size moves that stay within the n bytes of both.

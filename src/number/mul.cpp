@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "number/internal.hpp"
+#include "number/wide.hpp"
 
 namespace vel::num {
 namespace {
@@ -30,15 +31,18 @@ bool products_by_blocks(const Dec &A, const Dec &B, int32_t *pos) noexcept {
     for (int p = 0; p < 5; ++p)
         for (int q = 0; p + q <= 4 && q < 5; ++q) C[p + q] += Ab[p] * Bb[q];
     uint64_t excluded = 0; // the products at position 23 of the blocks p + q = 4
-    for (int p = 0; p <= 4; ++p) excluded += static_cast<uint64_t>(a[4 * p + 3]) * b[4 * (4 - p) + 3];
+    for (int p = 0; p <= 4; ++p)
+        excluded += static_cast<uint64_t>(a[4 * p + 3]) * b[4 * (4 - p) + 3];
     uint64_t T1 = 0, T0 = 0; // blocks p + q = 5: positions 21 and 22
     for (int p = 1; p <= 4; ++p) {
         const int q = 5 - p;
         T1 += static_cast<uint64_t>(a[4 * p]) * b[4 * q];
-        T0 += static_cast<uint64_t>(a[4 * p]) * b[4 * q + 1] + static_cast<uint64_t>(a[4 * p + 1]) * b[4 * q];
+        T0 += static_cast<uint64_t>(a[4 * p]) * b[4 * q + 1] +
+              static_cast<uint64_t>(a[4 * p + 1]) * b[4 * q];
     }
     // V = 100 x (the sum), in limbs of 10^8: position k is V's base-100 digit 23 - k.
-    const uint64_t low = (C[4] - excluded) + T0 * 100 + T1 * 10000; // (C4 - excluded) / 100 at 100^1
+    const uint64_t low =
+        (C[4] - excluded) + T0 * 100 + T1 * 10000; // (C4 - excluded) / 100 at 100^1
     const uint64_t coef[5] = {low, C[3], C[2], C[1], C[0]};
     uint32_t limb[6];
     uint64_t carry = 0;
@@ -78,22 +82,22 @@ uint32_t mul_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
     // that position k = sum over i < 24 of a[i] * R[24 - k + i], fixed-length.
     if (products_by_blocks(A, B, pos)) goto carried;
     {
-    alignas(16) int16_t a16[24] = {};
-    alignas(16) int16_t R[48] = {};
-    for (int i = 0; i < na; ++i) a16[i] = A.d[i];
-    for (int j = 0; j < nb; ++j) R[23 - j] = B.d[j];
-    w[0] = 0;
-    pos[0] = 0;
-    for (int k = 1; k < positions; ++k) {
-        const int16_t *r = R + 24 - k;
-        int32_t acc = 0;
-        for (int i = 0; i < 24; ++i) acc += static_cast<int32_t>(a16[i]) * r[i];
-        pos[k] = acc;
-    }
-    for (int k = positions - 1; k > 0; --k) {
-        pos[k - 1] += pos[k] / 100;
-        pos[k] %= 100;
-    }
+        alignas(16) int16_t a16[24] = {};
+        alignas(16) int16_t R[48] = {};
+        for (int i = 0; i < na; ++i) a16[i] = A.d[i];
+        for (int j = 0; j < nb; ++j) R[23 - j] = B.d[j];
+        w[0] = 0;
+        pos[0] = 0;
+        for (int k = 1; k < positions; ++k) {
+            const int16_t *r = R + 24 - k;
+            int32_t acc = 0;
+            for (int i = 0; i < 24; ++i) acc += static_cast<int32_t>(a16[i]) * r[i];
+            pos[k] = acc;
+        }
+        for (int k = positions - 1; k > 0; --k) {
+            pos[k - 1] += pos[k] / 100;
+            pos[k] %= 100;
+        }
     }
 carried:
     // 5. An empty position 0 lowers the exponent.
@@ -107,28 +111,113 @@ carried:
     return pack_words(bytes, positive, E, first, pos + positions);
 }
 
+#if defined(VEL_NUM_WIDE)
+// The same products for canonical operands, straight from their bytes: the
+// four-digit blocks come from the 192-bit form by two multiply-adds on
+// lanes, the digits of the sum go back into the 192-bit form and are packed
+// from there.
+using namespace wide;
+
+// Positions 4p..4p+3 as an integer below 10^8, for p = 0..4.
+inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
+    auto lanes = [](u64 v) {
+        const u64 y = ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
+        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
+    };
+    const u64 h = lanes(x.h), m = lanes(x.m), l = lanes(x.l);
+    out[0] = h >> 32;
+    out[1] = h & 0xFFFFFFFF;
+    out[2] = m >> 32;
+    out[3] = m & 0xFFFFFFFF;
+    out[4] = l >> 32;
+}
+
+// The digit at position j.
+inline uint64_t digit_at(const Wide &x, int j) noexcept {
+    const u64 w = j < 8 ? x.h : j < 16 ? x.m : x.l;
+    return (w >> (56 - 8 * (j & 7))) & 0xFF;
+}
+
+// The four base-100 digits of v (below 10^8) as big-endian bytes: its two
+// halves below 10^4 side by side in one word, both divided by 100 with one
+// multiplication (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690).
+inline u64 four_digits(uint32_t v) noexcept {
+    const uint32_t hi = v / 10000, lo = v - hi * 10000;
+    const u64 y = u64{hi} << 32 | lo;
+    const u64 q = ((y * 5243) >> 19) & 0x0000007F0000007Full;
+    const u64 r = y - q * 100;
+    return (q >> 32) << 24 | (r >> 32) << 16 | (q & 0xFF) << 8 | (r & 0xFF);
+}
+
+uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
+    const bool positive = A.neg == B.neg;
+    if (A.nd == 0 || B.nd == 0) return encode_zero(bytes);
+    const int E = A.e + B.e + 1;
+    if (E < min_exp) return encode_zero(bytes);
+    if (E > max_exp) return encode_inf(!positive, bytes);
+    const Wide a = operand_values(A), b = operand_values(B);
+    uint64_t Ab[5], Bb[5];
+    blocks_of(a, Ab);
+    blocks_of(b, Bb);
+    uint64_t C[5] = {};
+    for (int p = 0; p < 5; ++p)
+        for (int q = 0; p + q <= 4; ++q) C[p + q] += Ab[p] * Bb[q];
+    uint64_t excluded = 0;
+    for (int p = 0; p <= 4; ++p) excluded += digit_at(a, 4 * p + 3) * digit_at(b, 4 * (4 - p) + 3);
+    uint64_t T1 = 0, T0 = 0;
+    for (int p = 1; p <= 4; ++p) {
+        const int q = 5 - p;
+        T1 += digit_at(a, 4 * p) * digit_at(b, 4 * q);
+        T0 += digit_at(a, 4 * p) * digit_at(b, 4 * q + 1) +
+              digit_at(a, 4 * p + 1) * digit_at(b, 4 * q);
+    }
+    const uint64_t low = (C[4] - excluded) + T0 * 100 + T1 * 10000;
+    const uint64_t coef[5] = {low, C[3], C[2], C[1], C[0]};
+    uint32_t limb[6];
+    uint64_t carry = 0;
+    for (int t = 0; t < 5; ++t) {
+        const uint64_t v = coef[t] + carry;
+        limb[t] = static_cast<uint32_t>(v % 100000000u);
+        carry = v / 100000000u;
+    }
+    limb[5] = static_cast<uint32_t>(carry);
+    // Limb t holds the digits of positions 20 - 4t .. 23 - 4t; position 23 is not formed.
+    const Wide r{four_digits(limb[5]) << 32 | four_digits(limb[4]),
+                 four_digits(limb[3]) << 32 | four_digits(limb[2]),
+                 (four_digits(limb[1]) << 32 | four_digits(limb[0])) & ~u64{0xFF}};
+    return pack_wide(positive, E, r, bytes);
+}
+#endif
+
+// Writes a x b to bytes (which may be an operand's own area); returns the length.
+inline uint32_t mul_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn,
+                          uint8_t *bytes) noexcept {
+#if defined(VEL_NUM_WIDE)
+    Raw A, B;
+    if (raw_operand(a, an, A) && raw_operand(b, bn, B)) return mul_wide_op(A, B, bytes);
+#endif
+    Dec DA, DB;
+    decode(a, an, DA);
+    decode(b, bn, DB);
+    return mul_dec(DA, DB, bytes);
+}
+
 } // namespace
 
 void mul(const Num &a, const Num &b, Num &r) noexcept {
-    Dec A, B;
-    decode(a.b, a.n, A);
-    decode(b.b, b.n, B);
-    r.n = mul_dec(A, B, r.b);
+    r.n = mul_bytes(a.b, a.n, b.b, b.n, r.b);
 }
 
 } // namespace vel::num
 
 using namespace vel::num;
 
-extern "C" void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
-                       uint8_t *out, uint32_t *outlen) noexcept {
-    Dec A, B;
-    {
-        Operand oa(a, alen), ob(b, blen);
-        decode(oa, A);
-        decode(ob, B);
-    }
-    uint8_t bytes[LNM_MAX_LENGTH];
-    uint32_t n = mul_dec(A, B, bytes);
-    put(out, outlen, bytes, n);
+extern "C" void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
+                       uint32_t *outlen) noexcept {
+    Operand oa(a, alen), ob(b, blen);
+    const uint32_t n = mul_bytes(oa.p, oa.n, ob.p, ob.n, outlen ? out : out + 1);
+    if (outlen)
+        *outlen = n;
+    else
+        out[0] = static_cast<uint8_t>(n);
 }

@@ -6,19 +6,6 @@
 
 namespace vel::num {
 
-Operand::Operand(const uint8_t *num, int32_t len) noexcept {
-    if (!num) {
-        n = from_int32(len, buf);
-        p = buf;
-    } else if (len == 0) {
-        n = num[0];
-        p = num + 1;
-    } else {
-        p = num;
-        n = len < 0 ? 0u : static_cast<uint32_t>(len);
-    }
-}
-
 uint32_t from_int32(int32_t value, uint8_t *bytes) noexcept {
     bool neg = value < 0;
     uint32_t mag = neg ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);

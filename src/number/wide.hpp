@@ -1,0 +1,271 @@
+// Numbers as 192-bit integers of base-100 bytes, for operations on
+// canonical operands that skip the decoding into digit arrays.
+#pragma once
+
+#include "number/internal.hpp"
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__SIZEOF_INT128__)
+#define VEL_NUM_WIDE 1
+
+namespace vel::num::wide {
+
+// A number's digits in one 192-bit integer: byte j from the top holds
+// position j (for the addition, window position j). With
+// 156 (256 - 100) added to every position, a binary addition carries out of
+// a byte exactly where the decimal sum carries (a sum of 100 or more, or 99
+// with a carry in), and a binary subtraction borrows exactly where the
+// decimal difference borrows; the positions that did not carry (or did
+// borrow) are then the ones with the byte's high bit set, and lose the 156.
+// For operands in the canonical form or zero; loads and stores stay within
+// the operands' and the result's bytes.
+using u64 = uint64_t;
+constexpr u64 lane1 = 0x0101010101010101ull;
+constexpr u64 high = 0x8080808080808080ull;
+
+// h: positions 0 to 7 (position 0 in the top byte), m: 8 to 15, l: 16 to 23.
+struct Wide {
+    u64 h, m, l;
+};
+
+inline u64 load_be8(const uint8_t *p) noexcept {
+    u64 v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+}
+inline u64 load_be4(const uint8_t *p) noexcept {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return __builtin_bswap32(v);
+}
+inline void store_be8(uint8_t *p, u64 v) noexcept {
+    v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+inline void store_be4(uint8_t *p, u64 v) noexcept {
+    const uint32_t x = __builtin_bswap32(static_cast<uint32_t>(v));
+    std::memcpy(p, &x, 4);
+}
+
+// Moves position j to position j + k (k in 0..23; zeros come in at the top).
+inline Wide later(const Wide &x, int k) noexcept {
+    const u64 a[6] = {0, 0, 0, x.h, x.m, x.l};
+    const int ws = (8 * k) >> 6, bs = (8 * k) & 63;
+    const u64 *p = a + 3 - ws;
+    return Wide{p[0] >> bs | ((p[-1] << 1) << (63 - bs)), p[1] >> bs | ((p[0] << 1) << (63 - bs)),
+                p[2] >> bs | ((p[1] << 1) << (63 - bs))};
+}
+// Moves position j to position j - k (k in 0..24; zeros come in at the bottom).
+inline Wide earlier(const Wide &x, int k) noexcept {
+    const u64 a[7] = {x.h, x.m, x.l, 0, 0, 0, 0};
+    const int ws = (8 * k) >> 6, bs = (8 * k) & 63;
+    const u64 *p = a + ws;
+    return Wide{p[0] << bs | ((p[1] >> 1) >> (63 - bs)), p[1] << bs | ((p[2] >> 1) >> (63 - bs)),
+                p[2] << bs | ((p[3] >> 1) >> (63 - bs))};
+}
+// The 8 bytes from position s on (s in 0..23), as a big-endian word.
+inline u64 from_position(const Wide &x, int s) noexcept {
+    return earlier(x, s).h;
+}
+
+// Bytes p[0..n) (n at most 20) at positions 0..n-1.
+inline Wide load_wide(const uint8_t *p, int n) noexcept {
+    Wide r{0, 0, 0};
+    if (n >= 16) {
+        r.h = load_be8(p);
+        r.m = load_be8(p + 8);
+        if (n > 16) r.l = load_be8(p + n - 8) << (64 - 8 * (n - 16));
+    } else if (n >= 8) {
+        r.h = load_be8(p);
+        if (n > 8) r.m = load_be8(p + n - 8) << (64 - 8 * (n - 8));
+    } else if (n >= 4) {
+        r.h = load_be4(p) << 32 | load_be4(p + n - 4) << (64 - 8 * n);
+    } else if (n > 0) {
+        r.h = u64{p[0]} << 56 | u64{p[n / 2]} << (56 - 8 * (n / 2)) |
+              u64{p[n - 1]} << (56 - 8 * (n - 1));
+    }
+    return r;
+}
+
+// lane1 in positions 0..n-1 (n in 0..24).
+struct FirstPositions {
+    Wide t[25];
+    constexpr FirstPositions() noexcept : t{} {
+        for (int n = 0; n <= 24; ++n) {
+            u64 w[3] = {0, 0, 0};
+            for (int j = 0; j < n; ++j) w[j >> 3] |= u64{1} << (56 - 8 * (j & 7));
+            t[n] = Wide{w[0], w[1], w[2]};
+        }
+    }
+};
+inline constexpr FirstPositions first_positions_table{};
+inline Wide first_positions(int n) noexcept {
+    return first_positions_table.t[n];
+}
+
+// Digit values from digit bytes at positions 0..n-1.
+inline Wide values(const Wide &b, int n, bool neg) noexcept {
+    const Wide one = first_positions(n);
+    if (neg) return Wide{one.h * 101 - b.h, one.m * 101 - b.m, one.l * 101 - b.l};
+    return Wide{b.h - one.h, b.m - one.m, b.l - one.l};
+}
+
+// Positions whose byte has the high bit set lose 156.
+inline Wide unbias(const Wide &x) noexcept {
+    return Wide{x.h - ((x.h & high) >> 7) * 156, x.m - ((x.m & high) >> 7) * 156,
+                x.l - ((x.l & high) >> 7) * 156};
+}
+
+// a + b over the positions where bias holds 156; *carry: out of position 0.
+// No byte of the sum exceeds 99 + 99 + 156 + 1, so each carries at most one.
+inline Wide add_wide(const Wide &a, const Wide &b, const Wide &bias, bool *carry) noexcept {
+    using u128 = unsigned __int128;
+    const u128 ml = (static_cast<u128>(a.m) << 64 | a.l) + (static_cast<u128>(b.m) << 64 | b.l) +
+                    (static_cast<u128>(bias.m) << 64 | bias.l);
+    // The low 128 bits carry into h when the true sum passed 2^128.
+    const u128 low_a = static_cast<u128>(a.m) << 64 | a.l;
+    const u128 low_ab = low_a + (static_cast<u128>(b.m) << 64 | b.l);
+    const u64 c = static_cast<u64>(low_ab < low_a) + static_cast<u64>(ml < low_ab);
+    const u128 h = static_cast<u128>(a.h) + b.h + bias.h + c;
+    *carry = (h >> 64) != 0;
+    return unbias(Wide{static_cast<u64>(h), static_cast<u64>(ml >> 64), static_cast<u64>(ml)});
+}
+
+// x - y (x at least y).
+inline Wide sub_wide(const Wide &x, const Wide &y) noexcept {
+    const unsigned __int128 xl = static_cast<unsigned __int128>(x.m) << 64 | x.l;
+    const unsigned __int128 yl = static_cast<unsigned __int128>(y.m) << 64 | y.l;
+    const unsigned __int128 d = xl - yl;
+    const u64 h = x.h - y.h - (xl < yl);
+    return unbias(Wide{h, static_cast<u64>(d >> 64), static_cast<u64>(d)});
+}
+
+inline bool less(const Wide &a, const Wide &b) noexcept {
+    if (a.h != b.h) return a.h < b.h;
+    if (a.m != b.m) return a.m < b.m;
+    return a.l < b.l;
+}
+
+// Leading zero bytes (24 for zero).
+inline int leading_zero_bytes(const Wide &x) noexcept {
+    if (x.h) return __builtin_clzll(x.h) >> 3;
+    if (x.m) return 8 + (__builtin_clzll(x.m) >> 3);
+    if (x.l) return 16 + (__builtin_clzll(x.l) >> 3);
+    return 24;
+}
+// Trailing zero bytes of a nonzero value.
+inline int trailing_zero_bytes(const Wide &x) noexcept {
+    if (x.l) return __builtin_ctzll(x.l) >> 3;
+    if (x.m) return 8 + (__builtin_ctzll(x.m) >> 3);
+    return 16 + (__builtin_ctzll(x.h) >> 3);
+}
+
+// An operand's digit bytes, terminator excluded.
+struct Raw {
+    const uint8_t *d;
+    int nd; // 0: zero
+    bool neg;
+    int e;
+};
+
+// False for what the general path decodes: infinities, zero digits at
+// either end, the largest exponent, overlong or empty inputs other than zero.
+inline bool raw_operand(const uint8_t *p, uint32_t n, Raw &r) noexcept {
+    if (n == 0 || n > LNM_MAX_LENGTH) return false;
+    const uint8_t eb = p[0];
+    r.neg = !(eb & 0x80);
+    int nd = static_cast<int>(n) - 1;
+    if (r.neg && nd > 0 && p[nd] == LNM_TERMINATOR) --nd;
+    r.d = p + 1;
+    r.nd = nd;
+    if (nd == 0) {
+        r.e = min_exp;
+        r.neg = false;
+        return eb == LNM_ZERO_BYTE;
+    }
+    const uint8_t zero_byte = r.neg ? 101 : 1;
+    if (p[1] == zero_byte || p[nd] == zero_byte) return false;
+    const int pe = r.neg ? static_cast<uint8_t>(~eb) : eb;
+    if (pe == 0xFF) return false;
+    r.e = pe - 193;
+    return true;
+}
+
+inline Wide operand_values(const Raw &x) noexcept {
+    return values(load_wide(x.d, x.nd), x.nd, x.neg);
+}
+
+// Writes the exponent byte and the digits at positions 0..count-1 in the
+// sign's encoding, with the terminator where it belongs; returns the length.
+inline uint32_t write_wide(bool neg, int e, const Wide &d, int count, uint8_t *bytes) noexcept {
+    const Wide one = first_positions(count);
+    Wide v = neg ? Wide{one.h * 101 - d.h, one.m * 101 - d.m, one.l * 101 - d.l}
+                 : Wide{d.h + one.h, d.m + one.m, d.l + one.l};
+    int n = count;
+    if (neg && count < max_digits) {
+        // The terminator at position count: the first count + 1 positions less the first count.
+        const Wide t = first_positions(count + 1), u = one;
+        v = Wide{v.h | (t.h ^ u.h) * LNM_TERMINATOR, v.m | (t.m ^ u.m) * LNM_TERMINATOR,
+                 v.l | (t.l ^ u.l) * LNM_TERMINATOR};
+        ++n;
+    }
+    bytes[0] = static_cast<uint8_t>(neg ? 62 - e : 193 + e);
+    uint8_t *q = bytes + 1;
+    if (n >= 8) {
+        store_be8(q, v.h);
+        if (n >= 16) store_be8(q + 8, v.m);
+        // The last 8 bytes: positions n - 8 .. n - 1.
+        const u64 lo = n >= 16 ? v.m : v.h, hi = n >= 16 ? v.l : v.m;
+        const int t = 8 * (n & 7);
+        store_be8(q + n - 8, t ? (lo << t | hi >> (64 - t)) : lo);
+    } else if (n >= 4) {
+        store_be4(q, v.h >> 32);
+        store_be4(q + n - 4, (v.h << (8 * (n - 4))) >> 32);
+    } else {
+        for (int i = 0; i < n; ++i) q[i] = static_cast<uint8_t>(v.h >> (56 - 8 * i));
+    }
+    return static_cast<uint32_t>(n + 1);
+}
+
+// The decoded form of a canonical operand (digits beyond n are zero up to 24).
+inline void to_dec(const Raw &x, Dec &d) noexcept {
+    const Wide v = operand_values(x);
+    d.neg = x.neg;
+    d.inf = false;
+    d.e = x.e;
+    d.n = x.nd;
+    store_be8(d.d, v.h);
+    store_be8(d.d + 8, v.m);
+    store_be8(d.d + 16, v.l);
+}
+
+// Positions 0..19 with 156 each: the bias of a 20-digit addition.
+constexpr Wide bias20{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}};
+
+// Packs words 0..99 held at positions 0..23 with the exponent of position 0
+// as lnmqsbo does (leading zeros lower the exponent, the 21st word rounds
+// when above 50, at most 20 words, trailing zeros go).
+inline uint32_t pack_wide(bool positive, int e, Wide r, uint8_t *bytes) noexcept {
+    const int lead = leading_zero_bytes(r);
+    if (lead == 24) return encode_zero(bytes);
+    if (lead == 1) // the common case of a product: by constant shifts
+        r = Wide{r.h << 8 | r.m >> 56, r.m << 8 | r.l >> 56, r.l << 8};
+    else if (lead > 1)
+        r = earlier(r, lead);
+    e -= lead;
+    if (e < min_exp) return encode_zero(bytes);
+    const uint32_t next = static_cast<uint32_t>(r.l >> 24) & 0xFF;
+    r.l &= ~u64{0xFFFFFFFF};
+    if (next > 50) {
+        bool out;
+        r = add_wide(r, Wide{0, 0, u64{1} << 32}, bias20, &out);
+        if (out) {
+            r = Wide{u64{1} << 56, 0, 0};
+            ++e;
+        }
+    }
+    if (e > max_exp) return encode_inf(!positive, bytes);
+    return write_wide(!positive, e, r, 24 - trailing_zero_bytes(r), bytes);
+}
+
+} // namespace vel::num::wide
+#endif
