@@ -224,11 +224,8 @@ using namespace vel::num;
 extern "C" void lnmqaos(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                         uint8_t *out, uint32_t *outlen, int32_t op) noexcept {
     Operand oa(a, alen), ob(b, blen);
-    const uint32_t n = add_bytes(oa.p, oa.n, ob.p, ob.n, op != 0, outlen ? out : out + 1);
-    if (outlen)
-        *outlen = n;
-    else
-        out[0] = static_cast<uint8_t>(n);
+    set_result_length(out, outlen,
+                      add_bytes(oa.p, oa.n, ob.p, ob.n, op != 0, result_bytes(out, outlen)));
 }
 
 extern "C" void lnminc(uint8_t *num, uint32_t *len) noexcept {

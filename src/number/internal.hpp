@@ -58,24 +58,33 @@ inline void copy_small(uint8_t *dst, const uint8_t *src, uint32_t n) noexcept {
     }
 }
 
+// Where a result's bytes go by the result convention: the caller's buffer, or
+// just after its length byte when no length word is given.
+inline uint8_t *result_bytes(uint8_t *out, uint32_t *outlen) noexcept {
+    return outlen ? out : out + 1;
+}
+
+// Records the length of a result written at result_bytes(out, outlen).
+inline void set_result_length(uint8_t *out, uint32_t *outlen, uint32_t n) noexcept {
+    if (outlen)
+        *outlen = n;
+    else
+        out[0] = static_cast<uint8_t>(n);
+}
+
 // Writes a finished number (in a local buffer) to the caller's buffer by the
 // result convention.
 inline void put(uint8_t *out, uint32_t *outlen, const uint8_t *bytes, uint32_t n) noexcept {
-    if (outlen) {
-        copy_small(out, bytes, n);
-        *outlen = n;
-    } else {
-        copy_small(out + 1, bytes, n);
-        out[0] = static_cast<uint8_t>(n);
-    }
+    copy_small(result_bytes(out, outlen), bytes, n);
+    set_result_length(out, outlen, n);
 }
 
 // A number in sign and magnitude: digits d[0..n) in 0..99, without leading
 // or trailing zero digits, d[0] the coefficient of 100^e.
 struct Dec {
     bool neg = false;
-    bool inf = false;  // an infinity (n is 0)
-    int e = min_exp;   // zero: n is 0 and e is min_exp
+    bool inf = false; // an infinity (n is 0)
+    int e = min_exp;  // zero: n is 0 and e is min_exp
     int n = 0;
     uint8_t d[decode_capacity];
     bool zero() const noexcept { return !inf && n == 0; }
@@ -85,7 +94,9 @@ struct Dec {
 // are dropped; an infinity is a positive-form exponent of 0xFF with no
 // digits or a first digit of 100.
 void decode(const uint8_t *p, uint32_t n, Dec &out) noexcept;
-inline void decode(const Operand &op, Dec &out) noexcept { decode(op.p, op.n, out); }
+inline void decode(const Operand &op, Dec &out) noexcept {
+    decode(op.p, op.n, out);
+}
 
 // Encodes sign, exponent and digits (trailing zeros removed here; an empty
 // digit list is zero; e beyond 62 is the infinity of the sign, below -65

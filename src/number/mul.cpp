@@ -215,9 +215,5 @@ using namespace vel::num;
 extern "C" void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
                        uint32_t *outlen) noexcept {
     Operand oa(a, alen), ob(b, blen);
-    const uint32_t n = mul_bytes(oa.p, oa.n, ob.p, ob.n, outlen ? out : out + 1);
-    if (outlen)
-        *outlen = n;
-    else
-        out[0] = static_cast<uint8_t>(n);
+    set_result_length(out, outlen, mul_bytes(oa.p, oa.n, ob.p, ob.n, result_bytes(out, outlen)));
 }
