@@ -14,6 +14,8 @@ constexpr int exit_ok = 0, exit_failed = 1, exit_usage = 2;
 // A command receives its own arguments, without the command name.
 using CommandFn = int (*)(const std::vector<std::string> &args);
 
+// A name of two words ("date print") registers a subcommand: `velnls date print ARGS`
+// runs it with ARGS, and `velnls date --help` lists every "date ..." synopsis.
 struct Command {
     const char *name;
     const char *synopsis; // one line: "name ARGS..."

@@ -23,6 +23,27 @@ const Command *find_command(const std::string &name) {
     return nullptr;
 }
 
+// True when some command is registered as "NAME SUB".
+bool has_subcommands(const std::string &name) {
+    const std::string prefix = name + " ";
+    return std::any_of(commands().begin(), commands().end(), [&](const Command *c) {
+        return std::strncmp(c->name, prefix.c_str(), prefix.size()) == 0;
+    });
+}
+
+// Lists the synopses of NAME's subcommands and returns status.
+int print_subcommands(const std::string &name, std::FILE *out, int status) {
+    const std::string prefix = name + " ";
+    std::vector<const Command *> sorted;
+    for (const Command *c : commands())
+        if (std::strncmp(c->name, prefix.c_str(), prefix.size()) == 0) sorted.push_back(c);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command *a, const Command *b) { return std::strcmp(a->name, b->name) < 0; });
+    std::fprintf(out, "usage:\n");
+    for (const Command *c : sorted) std::fprintf(out, "  velnls %s\n", c->synopsis);
+    return status;
+}
+
 void print_overview(std::FILE *out) {
     std::fprintf(out,
                  "usage: velnls COMMAND [ARGS...]\n       velnls COMMAND --help\n\ncommands:\n");
@@ -96,8 +117,25 @@ int main(int argc, char **argv) {
         print_overview(stdout);
         return exit_ok;
     }
-    const Command *c = find_command(name);
-    if (!c) return usage_error("unknown command '" + name + "' (try velnls --help)");
-    std::vector<std::string> args(argv + 2, argv + argc);
+    // A command may have subcommands registered under "NAME SUB" (velnls date print); the
+    // longer name wins, so "num format" is found before "num".
+    int first_arg = 2;
+    const Command *c = nullptr;
+    if (argc > 2) c = find_command(name + " " + argv[2]);
+    if (c)
+        first_arg = 3;
+    else
+        c = find_command(name);
+    if (!c) {
+        if (has_subcommands(name) && argc == 2) return print_subcommands(name, stderr, exit_usage);
+        if (has_subcommands(name)) {
+            if (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)
+                return print_subcommands(name, stdout, exit_ok);
+            return usage_error("unknown command '" + name + " " + argv[2] + "' (try velnls " +
+                               name + " --help)");
+        }
+        return usage_error("unknown command '" + name + "' (try velnls --help)");
+    }
+    std::vector<std::string> args(argv + first_arg, argv + argc);
     return c->run(args);
 }
