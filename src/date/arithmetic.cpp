@@ -339,7 +339,7 @@ JulianTime julian_of_day_number(const uint8_t *number, uint32_t length) noexcept
              half_length = 0;
     JulianTime jt{0, 0};
     lnmtru(number, len, whole, &whole_length, 0);
-    (void)lnmsni(whole, static_cast<int32_t>(whole_length), &jt.day, 4, 1);
+    (void)lnmsni(whole, static_cast<int32_t>(whole_length), &jt.day, 4, 2);
     lnmqaos(number, len, whole, static_cast<int32_t>(whole_length), fraction, &fraction_length, 4);
     lnmmul(fraction, static_cast<int32_t>(fraction_length), nullptr, seconds_per_day, secs,
            &secs_length);
@@ -348,7 +348,7 @@ JulianTime julian_of_day_number(const uint8_t *number, uint32_t length) noexcept
     lnmqaos(secs, static_cast<int32_t>(secs_length), half, static_cast<int32_t>(half_length),
             rounded, &rounded_length, 0);
     lnmtru(rounded, static_cast<int32_t>(rounded_length), secs, &secs_length, 0);
-    (void)lnmsni(secs, static_cast<int32_t>(secs_length), &jt.seconds, 4, 1);
+    (void)lnmsni(secs, static_cast<int32_t>(secs_length), &jt.seconds, 4, 2);
     return jt;
 }
 
