@@ -61,7 +61,9 @@ void iso_week_and_year(const DateRec &date, int32_t &week, int32_t &offset) noex
     }
 }
 
-void clear_time(DateRec &d) noexcept { d.hour = d.minute = d.second = 0; }
+void clear_time(DateRec &d) noexcept {
+    d.hour = d.minute = d.second = 0;
+}
 
 // The month advanced by count (1 or 3), past December to January of the next
 // year; the day is left as it is (the truncation that follows sets it).
@@ -75,23 +77,64 @@ void advance_month(DateRec &d, int32_t count) noexcept {
     }
 }
 
-enum class UnitKind { century, year, quarter, month, week_of_year, week_of_month, week, day,
-                      hour, minute, invalid };
+enum class UnitKind {
+    century,
+    year,
+    quarter,
+    month,
+    week_of_year,
+    week_of_month,
+    week,
+    day,
+    hour,
+    minute,
+    invalid
+};
 
 UnitKind unit_kind(int32_t unit) noexcept {
     switch (unit) {
-    case 1: case 2: return UnitKind::century;
-    case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 12: case 14: case 15:
+    case 1:
+    case 2:
+        return UnitKind::century;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 15:
         return UnitKind::year;
-    case 16: return UnitKind::quarter;
-    case 17: case 30: case 31: case 38: return UnitKind::month;
-    case 18: case 19: return UnitKind::week_of_year;
-    case 20: return UnitKind::week_of_month;
-    case 21: case 32: case 33: return UnitKind::week;
-    case 22: case 23: case 29: return UnitKind::day;
-    case 24: case 25: return UnitKind::hour;
-    case 26: return UnitKind::minute;
-    default: return UnitKind::invalid;
+    case 16:
+        return UnitKind::quarter;
+    case 17:
+    case 30:
+    case 31:
+    case 38:
+        return UnitKind::month;
+    case 18:
+    case 19:
+        return UnitKind::week_of_year;
+    case 20:
+        return UnitKind::week_of_month;
+    case 21:
+    case 32:
+    case 33:
+        return UnitKind::week;
+    case 22:
+    case 23:
+    case 29:
+        return UnitKind::day;
+    case 24:
+    case 25:
+        return UnitKind::hour;
+    case 26:
+        return UnitKind::minute;
+    default:
+        return UnitKind::invalid;
     }
 }
 
@@ -285,8 +328,7 @@ DateError round(const DateRec &in, int32_t unit, int32_t first_day, DateRec &out
         break;
     case UnitKind::week_of_month:
         e = half_week();
-        if (e == DateError::none && r.month != in.month &&
-            !(in.month == 2 && !is_leap(in.year))) {
+        if (e == DateError::none && r.month != in.month && !(in.month == 2 && !is_leap(in.year))) {
             r = in;
             r.day = 29;
         }
@@ -359,8 +401,7 @@ JulianTime julian_of_day_number(const uint8_t *number, uint32_t length) noexcept
 using namespace vel::date;
 
 // Adds a signed number of months.
-extern "C" VELMNT23_API void ldtadm(DateCtx *ctx, DateRec *out, const DateRec *in,
-                                    int32_t months) {
+extern "C" VELMNT23_API void ldtadm(DateCtx *ctx, DateRec *out, const DateRec *in, int32_t months) {
     if (!out || !in) return;
     DateRec r;
     if (const DateError e = add_months(*in, months, r); e != DateError::none) return raise(ctx, e);
@@ -393,8 +434,7 @@ extern "C" VELMNT23_API void ldtnxd(DateCtx *ctx, DateRec *out, const DateRec *i
                                     int32_t weekday) {
     if (!out || !in) return;
     DateRec r;
-    if (const DateError e = next_day(*in, weekday, first_day_of_week(ctx), r);
-        e != DateError::none)
+    if (const DateError e = next_day(*in, weekday, first_day_of_week(ctx), r); e != DateError::none)
         return raise(ctx, e);
     *out = r;
 }

@@ -36,7 +36,9 @@ struct Function {
     void (*run)(DateCtx &ctx, const std::vector<std::string> &a);
 };
 
-void put(const std::string &s) { std::printf("%s\n", s.c_str()); }
+void put(const std::string &s) {
+    std::printf("%s\n", s.c_str());
+}
 
 const Function functions[] = {
     {"julian", "Y M D", 3,
@@ -210,14 +212,15 @@ int run_calc(const std::vector<std::string> &args) {
         return print_help("date calc");
     return guarded([&] {
         const Parsed p = parse(args, {}, {"--locale"});
-        if (p.operands.empty()) throw Usage{"date calc needs a function (try velnls date calc --help)"};
+        if (p.operands.empty())
+            throw Usage{"date calc needs a function (try velnls date calc --help)"};
         const std::string &name = p.operands[0];
         for (const Function &f : functions) {
             if (name != f.name) continue;
             // "--" may also stand after the function, before operands that begin with -.
             const size_t skip = p.operands.size() > 1 && p.operands[1] == "--" ? 2 : 1;
-            const std::vector<std::string> rest(p.operands.begin() + static_cast<std::ptrdiff_t>(skip),
-                                                p.operands.end());
+            const std::vector<std::string> rest(
+                p.operands.begin() + static_cast<std::ptrdiff_t>(skip), p.operands.end());
             if (rest.size() != f.count)
                 throw Usage{std::string("usage: velnls date calc ") + f.name + " " + f.operands};
             LangId h = handle(p);

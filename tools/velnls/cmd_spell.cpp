@@ -15,13 +15,18 @@ int run_spell(const std::vector<std::string> &args) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return print_help("spell");
     return guarded([&] {
         const Parsed p = parse(args, {"--ordinal", "--year", "--suffix", "--roman"}, {"--room"});
-        const int kinds = p.has("--ordinal") + p.has("--year") + p.has("--suffix") + p.has("--roman");
+        const int kinds =
+            p.has("--ordinal") + p.has("--year") + p.has("--suffix") + p.has("--roman");
         if (kinds > 1) throw Usage{"spell takes one of --ordinal, --year, --suffix, --roman"};
-        if (p.operands.size() != 1) throw Usage{"usage: velnls spell [--ordinal | --year | --suffix | --roman] [--room R] [--] N"};
+        if (p.operands.size() != 1)
+            throw Usage{
+                "usage: velnls spell [--ordinal | --year | --suffix | --roman] [--room R] [--] N"};
         const uint32_t room =
-            p.has("--room") ? static_cast<uint32_t>(parse_integer(p.value("--room"), 0, 1 << 20, "room"))
-                            : 256;
-        const int32_t n = static_cast<int32_t>(parse_integer(p.operands[0], INT32_MIN, INT32_MAX, "number"));
+            p.has("--room")
+                ? static_cast<uint32_t>(parse_integer(p.value("--room"), 0, 1 << 20, "room"))
+                : 256;
+        const int32_t n =
+            static_cast<int32_t>(parse_integer(p.operands[0], INT32_MIN, INT32_MAX, "number"));
         std::vector<char> out(room + 1);
         if (p.has("--roman")) {
             NlsStatus st{};
@@ -64,7 +69,8 @@ void demo(std::FILE *out) {
     }
 }
 
-const DemoSection spell_section{45, "spelled numbers, years and Roman numerals (velnls spell)", demo};
+const DemoSection spell_section{45, "spelled numbers, years and Roman numerals (velnls spell)",
+                                demo};
 
 } // namespace
 } // namespace velnls
