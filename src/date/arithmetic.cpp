@@ -91,51 +91,52 @@ enum class UnitKind {
     invalid
 };
 
+// The kind of each date element code as a unit of truncation and rounding.
+constexpr UnitKind X = UnitKind::invalid;
+constexpr UnitKind unit_kinds[39] = {
+    X,                       // 0
+    UnitKind::century,       // 1 CC
+    UnitKind::century,       // 2 SCC
+    UnitKind::year,          // 3 I
+    UnitKind::year,          // 4 Y
+    UnitKind::year,          // 5 IY
+    UnitKind::year,          // 6 YY
+    UnitKind::year,          // 7 IYY
+    UnitKind::year,          // 8 YYY
+    UnitKind::year,          // 9 IYYY
+    UnitKind::year,          // 10 YYYY
+    X,                       // 11
+    UnitKind::year,          // 12 SYYYY
+    X,                       // 13
+    UnitKind::year,          // 14 YEAR
+    UnitKind::year,          // 15 SYEAR
+    UnitKind::quarter,       // 16 Q
+    UnitKind::month,         // 17 MM
+    UnitKind::week_of_year,  // 18 IW
+    UnitKind::week_of_year,  // 19 WW
+    UnitKind::week_of_month, // 20 W
+    UnitKind::week,          // 21 D
+    UnitKind::day,           // 22 DD
+    UnitKind::day,           // 23 DDD
+    UnitKind::hour,          // 24 HH24
+    UnitKind::hour,          // 25 HH
+    UnitKind::minute,        // 26 MI
+    X,                       // 27
+    X,                       // 28
+    UnitKind::day,           // 29 J
+    UnitKind::month,         // 30 MONTH
+    UnitKind::month,         // 31 MON
+    UnitKind::week,          // 32 DAY
+    UnitKind::week,          // 33 DY
+    X,                       // 34
+    X,                       // 35
+    X,                       // 36
+    X,                       // 37
+    UnitKind::month,         // 38 RM
+};
+
 UnitKind unit_kind(int32_t unit) noexcept {
-    switch (unit) {
-    case 1:
-    case 2:
-        return UnitKind::century;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 14:
-    case 15:
-        return UnitKind::year;
-    case 16:
-        return UnitKind::quarter;
-    case 17:
-    case 30:
-    case 31:
-    case 38:
-        return UnitKind::month;
-    case 18:
-    case 19:
-        return UnitKind::week_of_year;
-    case 20:
-        return UnitKind::week_of_month;
-    case 21:
-    case 32:
-    case 33:
-        return UnitKind::week;
-    case 22:
-    case 23:
-    case 29:
-        return UnitKind::day;
-    case 24:
-    case 25:
-        return UnitKind::hour;
-    case 26:
-        return UnitKind::minute;
-    default:
-        return UnitKind::invalid;
-    }
+    return unit >= 0 && unit < 39 ? unit_kinds[unit] : UnitKind::invalid;
 }
 
 // A century boundary at year 0 is no date: it becomes the first year of the
