@@ -139,7 +139,8 @@ VELMNT23_API void ldtfxd(DateCtx *ctx, const DateRec *date) VELMNT23_NOEXCEPT;
 
 /*
  * The problems of a date as the LDT_BAD_* bit set, 0 when valid. form selects
- * the record (LDT_FORM_*); any other form gives LDT_BAD_FORM. ctx may be null.
+ * the record (LDT_FORM_*); any other form, or a null record, gives
+ * LDT_BAD_FORM. ctx may be null.
  * A DateRec with a negative month reports LDT_BAD_MONTH_ZERO (the day is not
  * tested); negative day and time fields set no bit.
  */
@@ -177,7 +178,8 @@ VELMNT23_API void ldtite(DateCtx *ctx, const DateRec *date, DateExt *out) VELMNT
 /* Adds months; the last day of a month stays the last day, a day the new month
    lacks becomes its last. A year above 4712 is error 1841. */
 VELMNT23_API void ldtadm(DateCtx *ctx, DateRec *out, const DateRec *in, int32_t months);
-/* Adds days and seconds; not validated beyond the Julian-day conversion. */
+/* Adds days and seconds; not validated beyond the Julian-day conversion (a
+   Julian day below 1 is error 1854; one past 2^31 - 1, error 1841). */
 VELMNT23_API void ldtads(DateCtx *ctx, DateRec *out, const DateRec *in, const DateDelta *delta);
 /* -1, 0 or 1 as a is before, equal to or after b. */
 VELMNT23_API int32_t ldtcmp(const DateRec *a, const DateRec *b) VELMNT23_NOEXCEPT;

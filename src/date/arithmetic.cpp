@@ -180,8 +180,8 @@ DateError add_time(const DateRec &in, int32_t days, int32_t seconds, DateRec &ou
     if (day_count != 0) {
         const int64_t j = int64_t{julian_of(in.year, in.month, in.day)} + day_count;
         if (j < first_julian) return DateError::julian_range;
-        // Above the calendar the arithmetic has no meaning; the year no longer fits.
-        if (j > INT32_MAX / 4) return DateError::year_range;
+        // A day count that no Julian day can hold is past every year.
+        if (j > INT32_MAX) return DateError::year_range;
         const DateError e = calendar_of(static_cast<int32_t>(j), r.year, r.month, r.day);
         if (e != DateError::none) return e;
     }

@@ -100,6 +100,12 @@ TEST(AddDaysAndSeconds, AgreesWithSecondCounts) {
                 << show(s) << " + " << d.days << "d " << d.seconds << "s = " << show(out);
             EXPECT_EQ(ldtchk(&ctx, &out, 0) & ~uint32_t{LDT_BAD_YEAR_ZERO}, 0u) << show(out);
         }
+    // A day count past what a Julian day can hold.
+    const DateRec last = rec(4712, 12, 31);
+    const DateDelta far{2147483647, 0};
+    DateRec kept = rec(1, 1, 1);
+    EXPECT_EQ(error_of([&] { ldtads(&ctx, &kept, &last, &far); }), 1841);
+    EXPECT_EQ(kept.year, 1);
     DateRec r = rec(1995, 1, 1), out{};
     DateDelta minus_one{0, -1};
     ldtads(&ctx, &out, &r, &minus_one);
