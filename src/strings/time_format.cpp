@@ -67,10 +67,13 @@ struct Formatter {
     }
 
     // A zero-terminated name in the names' charset, without its zero byte.
+    // Names stored in another charset than the handle's are copied as bytes:
+    // they are characters of their own charset until the final conversion, and
+    // walking them as characters of the handle's would cut them.
     bool text(const char *s, uint32_t field) noexcept {
         if (!s) return true;
         const uint32_t length = static_cast<uint32_t>(strnlen(s, field));
-        if (c->single) {
+        if (c->single || names->text_charset != lang->charset) {
             for (uint32_t i = 0; i < length; ++i) {
                 if (left() < 1) return false;
                 *c->pos++ = static_cast<uint8_t>(s[i]);

@@ -168,6 +168,16 @@ TEST(TimeFormat, ConvertedIntoTheHandlesCharset) {
     const std::string x = formatted("%x", march5(), ja);
     ASSERT_GE(x.size(), 6u);
     EXPECT_EQ(x.substr(0, 4), "1995");
+    // Japanese names, stored in JA16EUC: copied whole in their own charset,
+    // then converted (Sunday, PM).
+    TimeRec pm = march5(13);
+    EXPECT_EQ(formatted("%A %p", pm, ja), "\x93\xFA\x97\x6A\x93\xFA \x8C\xDF\x8C\xE3");
+    const LangId euc = handle("JAPANESE_JAPAN.JA16EUC");
+    EXPECT_EQ(formatted("%A %p", pm, euc), "\xC6\xFC\xCD\xCB\xC6\xFC \xB8\xE1\xB8\xE5");
+    uint32_t code = 0;
+    EXPECT_EQ(formatted("%A", pm, euc, 6, &code), "") << "six bytes need a seventh";
+    EXPECT_EQ(code, 6u);
+    EXPECT_EQ(formatted("%A", pm, euc, 7), "\xC6\xFC\xCD\xCB\xC6\xFC");
     // The year, month and day signs in Shift-JIS.
     EXPECT_EQ(x, "1995\x94\x4E"
                  "03\x8C\x8E"
