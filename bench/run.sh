@@ -27,16 +27,18 @@ localedef -c -i de_DE -f ISO-8859-1 "$LOCPATH/de_DE.ISO-8859-1" 2>/dev/null || t
 localedef -c -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8" 2>/dev/null || true
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target bench_number bench_convert bench_strings velnls
+cmake --build --preset bench
 log="$scratch/bench.log"
-{
-    echo "== numbers"
-    ./build/bench/bench/bench_number "$@"
-    echo "== conversion"
-    ./build/bench/bench/bench_convert
-    echo "== comparison and sorting"
-    ./build/bench/bench/bench_strings build/bench/velnls
-} 2>&1 | tee "$log" | grep -v '^@ratio'
+# Each benchmark: a title and its command line.
+benchmarks=(
+    "numbers|./build/bench/bench/bench_number $*"
+    "conversion|./build/bench/bench/bench_convert"
+    "comparison and sorting|./build/bench/bench/bench_strings build/bench/velnls"
+)
+for entry in "${benchmarks[@]}"; do
+    echo "== ${entry%%|*}"
+    ${entry#*|}
+done 2>&1 | tee "$log" | grep -v '^@ratio'
 echo
 echo "ratios:"
 grep '^@ratio' "$log" | cut -f2-
