@@ -11,5 +11,6 @@
 #include "strings.h"
 #include "convert.h"
 #include "overrides.h"
+#include "sortkeys.h"
 
 #endif
