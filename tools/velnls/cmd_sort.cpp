@@ -81,9 +81,46 @@ void sort_lines(std::vector<Line> &lines, const TextOrder &order) {
     }
 }
 
+// Sorts by sort keys: every line's key is built once into one buffer, and the
+// line references are sorted stably by their keys' bytes.
+void sort_lines_by_keys(std::vector<Line> &lines, const TextOrder &order) {
+    std::string keys;
+    std::vector<size_t> start(lines.size() + 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        start[i] = keys.size();
+        order.append_key(keys, lines[i].text, lines[i].length);
+    }
+    start[lines.size()] = keys.size();
+    struct Keyed {
+        const unsigned char *key;
+        size_t length;
+        Line line;
+    };
+    std::vector<Keyed> keyed(lines.size());
+    const auto *base = reinterpret_cast<const unsigned char *>(keys.data());
+    for (size_t i = 0; i < lines.size(); ++i)
+        keyed[i] = {base + start[i], start[i + 1] - start[i], lines[i]};
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int r = std::memcmp(a.key, b.key, std::min(a.length, b.length));
+        return r != 0 ? r < 0 : a.length < b.length;
+    });
+    for (size_t i = 0; i < lines.size(); ++i) lines[i] = keyed[i].line;
+}
+
 int run_sort(const std::vector<std::string> &arguments) {
     if (wants_help(arguments)) return print_help("sort");
-    std::vector<std::string> files = arguments;
+    std::vector<std::string> files;
+    bool by_keys = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--") {
+            files.insert(files.end(), arguments.begin() + static_cast<long>(i), arguments.end());
+            break;
+        }
+        if (arguments[i] == "--keys")
+            by_keys = true;
+        else
+            files.push_back(arguments[i]);
+    }
     TextOrder order;
     if (const int rc = parse_text_order("sort", files, order); rc != exit_ok) return rc;
     std::string input;
@@ -102,7 +139,10 @@ int run_sort(const std::vector<std::string> &arguments) {
         if (!input.empty() && input.back() != '\n') input.push_back('\n');
     }
     std::vector<Line> lines = split_lines(input);
-    sort_lines(lines, order);
+    if (by_keys)
+        sort_lines_by_keys(lines, order);
+    else
+        sort_lines(lines, order);
     for (const Line &l : lines) {
         std::fwrite(l.text, 1, l.length, stdout);
         std::fputc('\n', stdout);
@@ -146,11 +186,12 @@ void print_strings_section(std::FILE *out) {
 }
 
 const Command sort_command{
-    "sort", "sort [--locale LOCALE] [--sort NAME] [--ignore-case] [FILE...]",
+    "sort", "sort [--locale LOCALE] [--sort NAME] [--ignore-case] [--keys] [FILE...]",
     "Sorts the lines of the files (standard input by default, or for '-'),\n"
     "text in the handle's charset, stably by the linguistic comparison of the\n"
     "handle built from LOCALE, or from NLS_LANG, and writes them to standard output.\n"
-    "--sort overrides the handle's sort; --ignore-case compares without case.",
+    "--sort overrides the handle's sort; --ignore-case compares without case.\n"
+    "--keys sorts by the lines' sort keys instead, in exactly the same order.",
     run_sort};
 
 const DemoSection strings_section{25, "a handle from NLS_LANG, and sorting", print_strings_section};
