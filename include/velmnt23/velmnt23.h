@@ -12,5 +12,6 @@
 #include "convert.h"
 #include "overrides.h"
 #include "sortkeys.h"
+#include "cipher.h"
 
 #endif
