@@ -13,5 +13,6 @@
 #include "overrides.h"
 #include "sortkeys.h"
 #include "cipher.h"
+#include "armour.h"
 
 #endif
