@@ -7,22 +7,24 @@
 namespace vel::util::des {
 namespace {
 
-// A permutation of `in_bits` input positions to `out_bits` outputs as one
-// table per input byte: the output bits that each byte value sets.
+// A permutation as one table per input byte: the output bits that each byte
+// value sets. Output position k (from 1) lands on bit target[k - 1] of the
+// result.
 template <uint32_t Bytes> struct ByteTables { uint64_t t[Bytes][256]; };
 
 template <uint32_t Bytes>
-constexpr ByteTables<Bytes> byte_tables(const uint8_t *table, uint32_t out_bits) {
+constexpr ByteTables<Bytes> byte_tables(const uint8_t *table, uint32_t out_bits,
+                                        const uint8_t *target) {
     ByteTables<Bytes> r{};
-    // Where each input position goes (0: nowhere).
-    uint32_t target[8 * Bytes + 1] = {};
-    for (uint32_t k = 1; k <= out_bits; ++k) target[table[k - 1]] = k;
+    // The output position of each input position (0: none).
+    uint32_t output[8 * Bytes + 1] = {};
+    for (uint32_t k = 1; k <= out_bits; ++k) output[table[k - 1]] = k;
     for (uint32_t j = 0; j < Bytes; ++j) {
         for (uint32_t b = 0; b < 256; ++b) {
             uint64_t v = 0;
             for (uint32_t t = 0; t < 8; ++t) {
-                const uint32_t k = target[8 * j + t + 1];
-                if (k && (b & (0x80u >> t))) v |= uint64_t{1} << (out_bits - k);
+                const uint32_t k = output[8 * j + t + 1];
+                if (k && (b & (0x80u >> t))) v |= uint64_t{1} << target[k - 1];
             }
             r.t[j][b] = v;
         }
@@ -30,10 +32,30 @@ constexpr ByteTables<Bytes> byte_tables(const uint8_t *table, uint32_t out_bits)
     return r;
 }
 
-constexpr auto ip_tables = byte_tables<8>(initial_permutation, 64);
-constexpr auto fp_tables = byte_tables<8>(final_permutation, 64);
-constexpr auto pc1_tables = byte_tables<8>(choice_1, 56);
-constexpr auto pc2_tables = byte_tables<7>(choice_2, 48);
+// Output position k on bit n - k: the positions in order, the first most
+// significant.
+template <uint32_t N> struct InOrder { uint8_t bit[N]; };
+template <uint32_t N> constexpr InOrder<N> in_order() {
+    InOrder<N> r{};
+    for (uint32_t k = 1; k <= N; ++k) r.bit[k - 1] = static_cast<uint8_t>(N - k);
+    return r;
+}
+constexpr auto order_56 = in_order<56>();
+
+// Subkey bit k (from 1) lands in the word of its group's parity, the even
+// groups in the high half: group g at bit 26 - 8 * (g / 2) of its word.
+constexpr InOrder<48> subkey_positions() {
+    InOrder<48> r{};
+    for (uint32_t k = 1; k <= 48; ++k) {
+        const uint32_t g = (k - 1) / 6, j = (k - 1) % 6;
+        r.bit[k - 1] = static_cast<uint8_t>((g % 2 ? 0 : 32) + 26 - 8 * (g / 2) + (5 - j));
+    }
+    return r;
+}
+constexpr auto subkey_order = subkey_positions();
+
+constexpr auto pc1_tables = byte_tables<8>(choice_1, 56, order_56.bit);
+constexpr auto pc2_tables = byte_tables<7>(choice_2, 48, subkey_order.bit);
 
 // S-box i followed by P: the 32-bit output for each 6-bit input.
 struct SpTables {
@@ -62,20 +84,59 @@ inline uint64_t apply(const ByteTables<Bytes> &tables, uint64_t x) noexcept {
     return v;
 }
 
+// Exchanges the bits of a selected by mask, shifted right by n, with the bits
+// of b selected by mask.
+inline void swap_bits(uint32_t &a, uint32_t &b, uint32_t n, uint32_t mask) noexcept {
+    const uint32_t w = ((a >> n) ^ b) & mask;
+    b ^= w;
+    a ^= w << n;
+}
+
+// The initial permutation as five exchanges of bit groups between the halves
+// (the same result as its table), and the final one as the same exchanges in
+// reverse order.
+inline uint64_t initial(uint64_t x) noexcept {
+    uint32_t l = static_cast<uint32_t>(x >> 32), r = static_cast<uint32_t>(x);
+    swap_bits(l, r, 4, 0x0F0F0F0Fu);
+    swap_bits(l, r, 16, 0x0000FFFFu);
+    swap_bits(r, l, 2, 0x33333333u);
+    swap_bits(r, l, 8, 0x00FF00FFu);
+    swap_bits(l, r, 1, 0x55555555u);
+    return static_cast<uint64_t>(l) << 32 | r;
+}
+inline uint64_t final(uint64_t x) noexcept {
+    uint32_t l = static_cast<uint32_t>(x >> 32), r = static_cast<uint32_t>(x);
+    swap_bits(l, r, 1, 0x55555555u);
+    swap_bits(r, l, 8, 0x00FF00FFu);
+    swap_bits(r, l, 2, 0x33333333u);
+    swap_bits(l, r, 16, 0x0000FFFFu);
+    swap_bits(l, r, 4, 0x0F0F0F0Fu);
+    return static_cast<uint64_t>(l) << 32 | r;
+}
+
 inline uint32_t rotl(uint32_t x, uint32_t n) noexcept {
     return n == 0 ? x : (x << n) | (x >> (32 - n));
 }
 
-// The 6-bit group i of E(r): bits 4i to 4i + 5 of r, bit 0 standing for bit 32.
-inline uint32_t expanded_group(uint32_t r, uint32_t i) noexcept {
-    return (rotl(r, (4 * i + 31) % 32) >> 26) & 63u;
+// The 6-bit group i of E(r) is bits 4i to 4i + 5 of r (bit 0 standing for
+// bit 32): r rotated right by one holds the even groups at bits 26, 18, 10
+// and 2, r rotated left by three the odd ones.
+inline uint32_t round_function(uint32_t r, uint32_t even, uint32_t odd) noexcept {
+    const uint32_t u = rotl(r, 31) ^ even, t = rotl(r, 3) ^ odd;
+    return sp.t[0][(u >> 26) & 63u] ^ sp.t[2][(u >> 18) & 63u] ^ sp.t[4][(u >> 10) & 63u] ^
+           sp.t[6][(u >> 2) & 63u] ^ sp.t[1][(t >> 26) & 63u] ^ sp.t[3][(t >> 18) & 63u] ^
+           sp.t[5][(t >> 10) & 63u] ^ sp.t[7][(t >> 2) & 63u];
 }
 
-inline uint32_t round_function(uint32_t r, const uint8_t *k) noexcept {
-    return sp.t[0][expanded_group(r, 0) ^ k[0]] ^ sp.t[1][expanded_group(r, 1) ^ k[1]] ^
-           sp.t[2][expanded_group(r, 2) ^ k[2]] ^ sp.t[3][expanded_group(r, 3) ^ k[3]] ^
-           sp.t[4][expanded_group(r, 4) ^ k[4]] ^ sp.t[5][expanded_group(r, 5) ^ k[5]] ^
-           sp.t[6][expanded_group(r, 6) ^ k[6]] ^ sp.t[7][expanded_group(r, 7) ^ k[7]];
+// The sixteen rounds on the halves of a block already through IP; the result
+// before the final permutation.
+inline uint64_t rounds(const FastSchedule &s, uint64_t x) noexcept {
+    uint32_t l = static_cast<uint32_t>(x >> 32), r = static_cast<uint32_t>(x);
+    for (uint32_t i = 0; i < 16; i += 2) {
+        l ^= round_function(r, s.even[i], s.odd[i]);
+        r ^= round_function(l, s.even[i + 1], s.odd[i + 1]);
+    }
+    return (static_cast<uint64_t>(r) << 32) | l;
 }
 
 } // namespace
@@ -89,27 +150,35 @@ void fast_schedule(uint64_t key, FastSchedule &schedule) noexcept {
         c = ((c << n) | (c >> (28 - n))) & 0xFFFFFFFu;
         d = ((d << n) | (d >> (28 - n))) & 0xFFFFFFFu;
         const uint64_t k = apply(pc2_tables, (static_cast<uint64_t>(c) << 28) | d);
-        for (uint32_t i = 0; i < 8; ++i)
-            schedule.groups[round][i] = static_cast<uint8_t>((k >> (42 - 6 * i)) & 63u);
-        schedule.words[2 * round] = static_cast<uint32_t>(k >> 16);
-        schedule.words[2 * round + 1] = static_cast<uint32_t>(k & 0xFFFFu) << 16;
+        schedule.even[round] = static_cast<uint32_t>(k >> 32);
+        schedule.odd[round] = static_cast<uint32_t>(k);
+    }
+}
+
+void schedule_words(const FastSchedule &schedule, uint32_t *words) noexcept {
+    for (uint32_t round = 0; round < 16; ++round) {
+        uint64_t k = 0;
+        for (uint32_t g = 0; g < 8; ++g) {
+            const uint32_t word = g % 2 ? schedule.odd[round] : schedule.even[round];
+            k = k << 6 | ((word >> (26 - 8 * (g / 2))) & 63u);
+        }
+        words[2 * round] = static_cast<uint32_t>(k >> 16);
+        words[2 * round + 1] = static_cast<uint32_t>(k & 0xFFFFu) << 16;
     }
 }
 
 uint64_t fast_encrypt(const FastSchedule &schedule, uint64_t block) noexcept {
-    const uint64_t x = apply(ip_tables, block);
-    uint32_t l = static_cast<uint32_t>(x >> 32), r = static_cast<uint32_t>(x);
-    for (uint32_t i = 0; i < 16; i += 2) {
-        l ^= round_function(r, schedule.groups[i]);
-        r ^= round_function(l, schedule.groups[i + 1]);
-    }
-    return apply(fp_tables, (static_cast<uint64_t>(r) << 32) | l);
+    return final(rounds(schedule, initial(block)));
 }
 
+// The chain stays in the permuted domain: IP of (FP(x) ^ d) is x ^ IP(d), as
+// both are permutations of bits, so only the data goes through IP and the
+// final permutation is applied once.
 uint64_t fast_mac(const FastSchedule &schedule, const uint64_t *blocks, uint32_t count) noexcept {
+    if (count == 0) return 0;
     uint64_t state = 0;
-    for (uint32_t i = 0; i < count; ++i) state = fast_encrypt(schedule, state ^ blocks[i]);
-    return state;
+    for (uint32_t i = 0; i < count; ++i) state = rounds(schedule, state ^ initial(blocks[i]));
+    return final(state);
 }
 
 } // namespace vel::util::des

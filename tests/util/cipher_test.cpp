@@ -99,9 +99,25 @@ TEST(Des, FastPathEqualsTheBuildingBlocks) {
         lmfegks(k, schedule, 1);
         vel::util::des::FastSchedule fast;
         vel::util::des::fast_schedule(key, fast);
-        ASSERT_EQ(std::memcmp(schedule, fast.words, sizeof schedule), 0) << std::hex << key;
+        uint32_t fast_words[32];
+        vel::util::des::schedule_words(fast, fast_words);
+        ASSERT_EQ(std::memcmp(schedule, fast_words, sizeof schedule), 0) << std::hex << key;
         ASSERT_EQ(vel::util::des::fast_encrypt(fast, block), des_encrypt(key, block))
             << std::hex << key << " " << block;
+        // The authentication code of up to four blocks.
+        uint64_t blocks[4];
+        uint32_t words[8];
+        const uint32_t count = static_cast<uint32_t>(i % 5);
+        for (uint32_t b = 0; b < count; ++b) {
+            blocks[b] = rng();
+            words[2 * b] = static_cast<uint32_t>(blocks[b] >> 32);
+            words[2 * b + 1] = static_cast<uint32_t>(blocks[b]);
+        }
+        const uint32_t zero[2] = {0, 0};
+        uint32_t mac[2];
+        lmfechk(schedule, words, 2 * count, zero, mac);
+        ASSERT_EQ(vel::util::des::fast_mac(fast, blocks, count),
+                  static_cast<uint64_t>(mac[0]) << 32 | mac[1]);
     }
 }
 
