@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks with the bench preset and runs them: numbers beside
 # decimal128 and Boost's cpp_dec_float<38>, conversion beside iconv and ICU, and
-# comparison and sorting beside ICU's collator, strcoll and GNU sort. Installs
-# their peers (Debian's libboost-dev and libicu-dev, the de_DE.ISO-8859-1
-# locale) when missing. Arguments go to the number benchmark.
+# comparison and sorting beside ICU's collator, strcoll and GNU sort, the
+# password verifier beside OpenSSL's DES, and sort keys beside strxfrm, ICU and
+# GNU sort. Installs their peers (Debian's libboost-dev, libicu-dev and
+# libssl-dev, the de_DE.ISO-8859-1 locale) when missing. Arguments go to the
+# number benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +13,7 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 missing=()
 [ -f /usr/include/boost/multiprecision/cpp_dec_float.hpp ] || missing+=(libboost-dev)
 [ -f /usr/include/unicode/ucol.h ] || missing+=(libicu-dev)
+[ -f /usr/include/openssl/des.h ] || missing+=(libssl-dev)
 if [ ${#missing[@]} -gt 0 ]; then
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
@@ -20,10 +23,19 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
 fi
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target bench_number bench_convert bench_strings velnls
+cmake --build --preset bench --target bench_number bench_convert bench_strings bench_cipher \
+    bench_sortkey velnls
 echo "== numbers"
 ./build/bench/bench/bench_number "$@"
 echo "== conversion"
 ./build/bench/bench/bench_convert
 echo "== comparison and sorting"
 ./build/bench/bench/bench_strings build/bench/velnls
+echo "== password verifier"
+./build/bench/bench/bench_cipher
+echo "== sort keys"
+# The sort-key benchmark reads de_DE.ISO-8859-1 from a private locale directory.
+locales=$(mktemp -d)
+trap 'rm -rf "$locales"' EXIT
+localedef -i de_DE -f ISO-8859-1 "$locales/de_DE.ISO-8859-1"
+LOCPATH=$locales ./build/bench/bench/bench_sortkey build/bench/velnls
