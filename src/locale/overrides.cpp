@@ -170,7 +170,7 @@ void set_date_format(LangId &h, const char *value, uint32_t length, bool accept)
         h.date_format_charset = terr->text_charset;
     } else {
         std::memset(h.default_date_format, 0, sizeof h.default_date_format);
-        std::memcpy(h.default_date_format, value, length < 30 ? length : 30);
+        if (length) std::memcpy(h.default_date_format, value, length < 30 ? length : 30);
         h.date_format_charset = h.charset;
     }
     h.flags |= LIH_DATE_FORMAT_STORED;
