@@ -1,5 +1,6 @@
 // velnls sortkey: the sort keys of texts in hexadecimal, one a line.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "hex.hpp"
@@ -45,6 +46,26 @@ int run_sortkey(const std::vector<std::string> &arguments) {
     return exit_ok;
 }
 
+// Keys under three sorts, whose byte order is the order of the words.
+void demo(std::FILE *out) {
+    const char *const words[] = {"Apfel", "apfel", "\xc4pfel",
+                                 "Stra\xdf"
+                                 "e"};
+    const char *const shown[] = {"Apfel", "apfel", "<A umlaut>pfel", "Stra<sharp s>e"};
+    for (const char *sort : {"BINARY", "GERMAN", "XGERMAN"}) {
+        TextOrder order;
+        lihlntoid(".WE8ISO8859P1", 13, &order.handle);
+        uint32_t status = 0;
+        lipsset(lipsget(sort, static_cast<uint32_t>(std::strlen(sort)), 1, &status), &order.handle);
+        for (size_t i = 0; i < 4; ++i) {
+            std::string key;
+            order.append_key(key, words[i], static_cast<uint32_t>(std::strlen(words[i])));
+            std::fprintf(out, "%-8s %-18s %s\n", sort, shown[i],
+                         to_hex(reinterpret_cast<const uint8_t *>(key.data()), key.size()).c_str());
+        }
+    }
+}
+
 const Command sortkey_command{
     "sortkey", "sortkey [--locale LOCALE] [--sort NAME] [--special] TEXT...",
     "Prints the sort key of each TEXT (in the handle's charset) in upper-case\n"
@@ -53,6 +74,8 @@ const Command sortkey_command{
     "their texts do. --special builds the key with the sort's expansions and\n"
     "contractions (the order of velnls sort); without it they are left out.",
     run_sortkey};
+
+const DemoSection sortkey_section{26, "sort keys (velnls sortkey)", demo};
 
 } // namespace
 } // namespace velnls

@@ -1,6 +1,7 @@
 // velnls verifier and velnls des: the password verifier of a name and a
 // password, and one block through the DES building blocks.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,33 @@ int run_des(const std::vector<std::string> &args) {
     return exit_ok;
 }
 
+// The standard's worked example through the building blocks, and verifiers
+// that letter case and charset do not change.
+void demo(std::FILE *out) {
+    uint32_t key[2], block[2], schedule[LMFE_SCHEDULE_WORDS], result[2];
+    (void)lmfehtl("133457799BBCDFF1", key);
+    (void)lmfehtl("0123456789ABCDEF", block);
+    lmfegks(key, schedule, 1);
+    lmfeecb(schedule, block, result);
+    char text[17];
+    lmfelth(result, text);
+    std::fprintf(out, "DES 0123456789ABCDEF under 133457799BBCDFF1: %s\n", text);
+    const int ebcdic = find_charset("WE8EBCDIC37");
+    const struct {
+        const char *name, *password, *shown;
+        const CharsetDesc *charset;
+    } rows[] = {{"hans", "secret", "hans/secret in US7ASCII", nullptr},
+                {"HANS", "Secret", "HANS/Secret in US7ASCII", nullptr},
+                {"\x88\x81\x95\xa2", "\xa2\x85\x83\x99\x85\xa3", "hans/secret in WE8EBCDIC37",
+                 ebcdic >= 0 ? lictbn[ebcdic] : nullptr}};
+    for (const auto &r : rows) {
+        char v[LMFE_VERIFIER_SIZE];
+        if (lmfepw(v, sizeof v, r.password, static_cast<uint32_t>(std::strlen(r.password)), r.name,
+                   static_cast<uint32_t>(std::strlen(r.name)), r.charset, 1) == 16)
+            std::fprintf(out, "verifier of %-28s %s\n", r.shown, v);
+    }
+}
+
 const Command verifier_command{
     "verifier", "verifier [--charset CS] [--mode 0|1] NAME PASSWORD",
     "Prints the 16-digit password verifier of NAME and PASSWORD (text in CS, 7-bit\n"
@@ -106,6 +134,8 @@ const Command des_command{
     "result as 16 upper-case hexadecimal digits, for checking against published\n"
     "test vectors.",
     run_des};
+
+const DemoSection verifier_section{60, "the password verifier (velnls verifier, des)", demo};
 
 } // namespace
 } // namespace velnls
