@@ -16,13 +16,13 @@ VELMNT23_BEGIN_DECLS
  * status count. Under a linguistic sort a key is the primary weights ended by
  * a zero byte, then the secondary weights ended by a zero byte; characters of
  * primary weight 0 contribute nothing. Full keys (room large enough to take
- * the whole text) compare as their texts do under the handle's sort:
+ * the whole text) of texts without zero bytes compare as their texts do
+ * under the handle's sort (lincmp, liicmp, lircmp):
  *
- *   lirmcl  with the sort's expansions and contractions, as lircmp (and, for
- *           texts without zero bytes, lincmp and liicmp) compares;
+ *   lirmcl  with the sort's expansions and contractions, for every sort;
  *           room 4 * count + 4 always suffices.
- *   lihmcoll without them, as those comparisons do for sorts that have none;
- *           room 2 * count + 2 always suffices.
+ *   lihmcoll without them, so for the sorts that have none (and are not
+ *           Thai); room 2 * count + 2 always suffices.
  *
  * The two Thai sorts give lihmcoll keys of their own layout: the primary part
  * of count bytes (leading vowels after their consonant), then a slot per base

@@ -223,6 +223,13 @@ TEST(Verifier, FirstKeySetting) {
     }
     unsetenv(LMFE_KEY_SETTING);
     EXPECT_EQ(verifier("u", "p"), standard);
+    // The registry is read when the environment does not have the setting.
+    ASSERT_EQ(velregset(LMFE_KEY_SETTING, "FEDCBA9876543210"), 1);
+    EXPECT_NE(verifier("u", "p"), standard);
+    ASSERT_EQ(velregset(LMFE_KEY_SETTING, "FEDCBA98"), 1);
+    EXPECT_EQ(verifier("u", "p"), "refused");
+    velregclear();
+    EXPECT_EQ(verifier("u", "p"), standard);
 }
 
 TEST(Verifier, HexText) {
