@@ -78,7 +78,7 @@ constexpr SpTables sp_tables() {
 constexpr SpTables sp = sp_tables();
 
 template <uint32_t Bytes>
-inline uint64_t apply(const ByteTables<Bytes> &tables, uint64_t x) noexcept {
+constexpr uint64_t apply(const ByteTables<Bytes> &tables, uint64_t x) noexcept {
     uint64_t v = 0;
     for (uint32_t j = 0; j < Bytes; ++j) v |= tables.t[j][(x >> (8 * (Bytes - 1 - j))) & 0xFF];
     return v;
@@ -139,9 +139,8 @@ inline uint64_t rounds(const FastSchedule &s, uint64_t x) noexcept {
     return (static_cast<uint64_t>(r) << 32) | l;
 }
 
-} // namespace
-
-void fast_schedule(uint64_t key, FastSchedule &schedule) noexcept {
+constexpr FastSchedule schedule_of(uint64_t key) noexcept {
+    FastSchedule schedule{};
     const uint64_t cd = apply(pc1_tables, key);
     uint32_t c = static_cast<uint32_t>(cd >> 28) & 0xFFFFFFFu,
              d = static_cast<uint32_t>(cd) & 0xFFFFFFFu;
@@ -153,6 +152,16 @@ void fast_schedule(uint64_t key, FastSchedule &schedule) noexcept {
         schedule.even[round] = static_cast<uint32_t>(k >> 32);
         schedule.odd[round] = static_cast<uint32_t>(k);
     }
+    return schedule;
+}
+
+// The schedule of the verifier's default first key, built at compile time.
+constexpr FastSchedule default_schedule = schedule_of(default_first_key);
+
+} // namespace
+
+void fast_schedule(uint64_t key, FastSchedule &schedule) noexcept {
+    schedule = key == default_first_key ? default_schedule : schedule_of(key);
 }
 
 void schedule_words(const FastSchedule &schedule, uint32_t *words) noexcept {

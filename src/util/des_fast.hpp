@@ -14,6 +14,9 @@ struct FastSchedule {
     uint32_t odd[16];
 };
 
+// The verifier's default first key as a block; its schedule is precomputed.
+constexpr uint64_t default_first_key = 0x0123456789ABCDEFull;
+
 void fast_schedule(uint64_t key, FastSchedule &schedule) noexcept;
 // The schedule as the 32 words of lmfegks.
 void schedule_words(const FastSchedule &schedule, uint32_t *words) noexcept;

@@ -93,7 +93,8 @@ TEST(Des, BuildingBlocks) {
 TEST(Des, FastPathEqualsTheBuildingBlocks) {
     std::mt19937_64 rng(2024);
     for (int i = 0; i < 2000; ++i) {
-        const uint64_t key = rng(), block = rng();
+        // The first round uses the default first key, whose schedule is ready-made.
+        const uint64_t key = i == 0 ? vel::util::des::default_first_key : rng(), block = rng();
         const uint32_t k[2] = {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)};
         uint32_t schedule[32];
         lmfegks(k, schedule, 1);
