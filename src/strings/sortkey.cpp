@@ -105,9 +105,10 @@ Key special_key(uint8_t *key, uint32_t room, const uint8_t *text, uint32_t count
         uint8_t a[2] = {sort->primary[u], 0}, b[2] = {sort->secondary[u], 0};
         const uint8_t flags = sort->rule_flags[u];
         uint32_t weights = 1, bytes = 1;
+        // A plain character keeps its own pair.
         if (!(flags & LIS_PLAIN) && (flags & LIS_EXPANDS)) {
             if (expansion_weights(a, b, u, sort)) weights = 2;
-        } else {
+        } else if (!(flags & LIS_PLAIN)) {
             const uint16_t next = i + 1 < count ? w.code(text[i + 1]) : w.code(0);
             if (character_weights(a, b, u, next, sort)) bytes = 2;
         }

@@ -11,12 +11,12 @@
 
 namespace {
 
-std::string random_lines(const std::vector<std::string> &tokens, unsigned seed) {
+std::string random_lines(const std::vector<std::string> &tokens, unsigned seed, int count = 400) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> length(0, 6);
     std::uniform_int_distribution<size_t> pick(0, tokens.size() - 1);
     std::string out;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < count; ++i) {
         for (int n = length(rng); n > 0; --n) out += tokens[pick(rng)];
         out += '\n';
     }
@@ -60,6 +60,19 @@ TEST(VelnlsSortKeys, SortByKeysGivesTheOrderOfSort) {
             EXPECT_EQ(keyed.out, plain.out) << (caseless ? "--ignore-case" : "");
         }
     }
+}
+
+// Enough lines for keys to be built and sorted in runs side by side.
+TEST(VelnlsSortKeys, LargeInputsSortedInRuns) {
+    const std::string input = random_lines(bytes_of("aAcChHlLsSzZ-' \xdf\xe4\xc4\xe9"), 77, 90000);
+    const std::vector<std::string> args = {"sort", "--locale", ".WE8ISO8859P1", "--sort",
+                                           "XGERMAN"};
+    const auto plain = veltest::velnls(args, input);
+    auto keyed_args = args;
+    keyed_args.push_back("--keys");
+    const auto keyed = veltest::velnls(keyed_args, input);
+    ASSERT_EQ(keyed.status, 0) << keyed.err;
+    EXPECT_TRUE(keyed.out == plain.out);
 }
 
 TEST(VelnlsSortKeys, KeysAndNormalFormsInHex) {

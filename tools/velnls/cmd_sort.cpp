@@ -39,72 +39,93 @@ std::vector<Line> split_lines(const std::string &text) {
     return lines;
 }
 
-// A stable sort of the line references. Large inputs are cut into as many
-// runs as there are processors (a power of two, at most 8), the runs are
-// sorted side by side and merged pairwise, side by side again; a merge takes
-// from the earlier run on ties, so the result stays stable.
-void sort_lines(std::vector<Line> &lines, const TextOrder &order) {
-    const auto less = [&order](const Line &a, const Line &b) {
-        return order.compare(a.text, a.length, b.text, b.length) < 0;
-    };
-    const size_t n = lines.size();
+// Work split over as many runs as there are processors (a power of two, at
+// most 8), for inputs large enough to gain from it.
+unsigned run_count(size_t n) {
     unsigned runs = 1;
     const unsigned cpus = std::thread::hardware_concurrency();
     while (runs * 2 <= cpus && runs < 8 && n / (runs * 2) >= 20000) runs *= 2;
+    return runs;
+}
+
+void side_by_side(unsigned count, const std::function<void(unsigned)> &work) {
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < count; ++i) threads.emplace_back(work, i);
+    work(0);
+    for (std::thread &t : threads) t.join();
+}
+
+// A stable sort. Large inputs are cut into runs, the runs are sorted side by
+// side and merged pairwise, side by side again; a merge takes from the
+// earlier run on ties, so the result stays stable.
+template <typename T, typename Less> void parallel_stable_sort(std::vector<T> &items, Less less) {
+    const size_t n = items.size();
+    const unsigned runs = run_count(n);
     if (runs == 1) {
-        std::stable_sort(lines.begin(), lines.end(), less);
+        std::stable_sort(items.begin(), items.end(), less);
         return;
     }
     std::vector<size_t> bound(runs + 1);
     for (unsigned i = 0; i <= runs; ++i) bound[i] = n * i / runs;
-    const auto side_by_side = [](unsigned count, const std::function<void(unsigned)> &work) {
-        std::vector<std::thread> threads;
-        for (unsigned i = 1; i < count; ++i) threads.emplace_back(work, i);
-        work(0);
-        for (std::thread &t : threads) t.join();
-    };
     side_by_side(runs, [&](unsigned i) {
-        std::stable_sort(lines.begin() + static_cast<long>(bound[i]),
-                         lines.begin() + static_cast<long>(bound[i + 1]), less);
+        std::stable_sort(items.begin() + static_cast<long>(bound[i]),
+                         items.begin() + static_cast<long>(bound[i + 1]), less);
     });
-    std::vector<Line> merged(n);
+    std::vector<T> merged(n);
     for (unsigned width = 1; width < runs; width *= 2) {
         side_by_side(runs / (2 * width), [&](unsigned k) {
             const size_t lo = bound[2 * width * k], mid = bound[2 * width * k + width],
                          hi = bound[2 * width * (k + 1)];
             std::merge(
-                lines.begin() + static_cast<long>(lo), lines.begin() + static_cast<long>(mid),
-                lines.begin() + static_cast<long>(mid), lines.begin() + static_cast<long>(hi),
+                items.begin() + static_cast<long>(lo), items.begin() + static_cast<long>(mid),
+                items.begin() + static_cast<long>(mid), items.begin() + static_cast<long>(hi),
                 merged.begin() + static_cast<long>(lo), less);
         });
-        lines.swap(merged);
+        items.swap(merged);
     }
 }
 
-// Sorts by sort keys: every line's key is built once into one buffer, and the
-// line references are sorted stably by their keys' bytes.
+// Sorts the line references by the linguistic comparison.
+void sort_lines(std::vector<Line> &lines, const TextOrder &order) {
+    parallel_stable_sort(lines, [&order](const Line &a, const Line &b) {
+        return order.compare(a.text, a.length, b.text, b.length) < 0;
+    });
+}
+
+// Sorts by sort keys: every line's key is built once (runs of lines side by
+// side, each into a buffer of its own), and the line references are sorted
+// stably by their keys' bytes.
 void sort_lines_by_keys(std::vector<Line> &lines, const TextOrder &order) {
-    std::string keys;
-    std::vector<size_t> start(lines.size() + 1);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        start[i] = keys.size();
-        order.append_key(keys, lines[i].text, lines[i].length);
-    }
-    start[lines.size()] = keys.size();
     struct Keyed {
         const unsigned char *key;
         size_t length;
         Line line;
     };
-    std::vector<Keyed> keyed(lines.size());
-    const auto *base = reinterpret_cast<const unsigned char *>(keys.data());
-    for (size_t i = 0; i < lines.size(); ++i)
-        keyed[i] = {base + start[i], start[i + 1] - start[i], lines[i]};
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        const int r = std::memcmp(a.key, b.key, std::min(a.length, b.length));
-        return r != 0 ? r < 0 : a.length < b.length;
+    const size_t n = lines.size();
+    const unsigned runs = run_count(n);
+    std::vector<std::string> keys(runs);
+    std::vector<size_t> start(n + 1);
+    side_by_side(runs, [&](unsigned r) {
+        const size_t lo = n * r / runs, hi = n * (r + 1) / runs;
+        for (size_t i = lo; i < hi; ++i) {
+            start[i] = keys[r].size();
+            order.append_key(keys[r], lines[i].text, lines[i].length);
+        }
     });
-    for (size_t i = 0; i < lines.size(); ++i) lines[i] = keyed[i].line;
+    std::vector<Keyed> keyed(n);
+    for (unsigned r = 0; r < runs; ++r) {
+        const size_t lo = n * r / runs, hi = n * (r + 1) / runs;
+        const auto *base = reinterpret_cast<const unsigned char *>(keys[r].data());
+        for (size_t i = lo; i < hi; ++i) {
+            const size_t end = i + 1 < hi ? start[i + 1] : keys[r].size();
+            keyed[i] = {base + start[i], end - start[i], lines[i]};
+        }
+    }
+    parallel_stable_sort(keyed, [](const Keyed &a, const Keyed &b) {
+        const int c = std::memcmp(a.key, b.key, std::min(a.length, b.length));
+        return c != 0 ? c < 0 : a.length < b.length;
+    });
+    for (size_t i = 0; i < n; ++i) lines[i] = keyed[i].line;
 }
 
 int run_sort(const std::vector<std::string> &arguments) {
