@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks with the bench preset and runs each beside its peers in the same
 # process: numbers beside decimal128 and Boost's cpp_dec_float<38>, conversion beside
-# iconv and ICU, comparison and sorting beside ICU's collator, strcoll and GNU sort.
-# Installs the peers (Debian's libboost-dev and libicu-dev) when missing; the de_DE
+# iconv and ICU, comparison and sorting beside ICU's collator, strcoll and GNU sort, the
+# password verifier beside OpenSSL's DES, sort keys beside strxfrm, ICU and GNU sort.
+# Installs the peers (Debian's libboost-dev, libicu-dev, libssl-dev) when missing; the de_DE
 # locales the C library's peers need are built into a private LOCPATH, never
 # system-wide. Ends with one table of every ratio (peer time / ours, above 1 = faster):
 # a line "ratios:", then RATIO<TAB>WORK<TAB>PEER lines.
@@ -13,6 +14,7 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 missing=()
 [ -f /usr/include/boost/multiprecision/cpp_dec_float.hpp ] || missing+=(libboost-dev)
 [ -f /usr/include/unicode/ucol.h ] || missing+=(libicu-dev)
+[ -f /usr/include/openssl/des.h ] || missing+=(libssl-dev)
 [ -f /usr/share/i18n/locales/de_DE ] || missing+=(locales)
 if [ ${#missing[@]} -gt 0 ]; then
     as_root apt-get update -qq
@@ -34,6 +36,8 @@ benchmarks=(
     "numbers|./build/bench/bench/bench_number $*"
     "conversion|./build/bench/bench/bench_convert"
     "comparison and sorting|./build/bench/bench/bench_strings build/bench/velnls"
+    "password verifier|./build/bench/bench/bench_cipher"
+    "sort keys|./build/bench/bench/bench_sortkey build/bench/velnls"
 )
 for entry in "${benchmarks[@]}"; do
     echo "== ${entry%%|*}"

@@ -11,5 +11,9 @@
 #include "strings.h"
 #include "convert.h"
 #include "date.h"
+#include "overrides.h"
+#include "sortkeys.h"
+#include "cipher.h"
+#include "armour.h"
 
 #endif

@@ -115,7 +115,7 @@ int parse_sort_options(const std::vector<std::string> &args, SortOptions &o) {
         {"--zero-terminated", 'z'}, {"--stable", 's'},         {"--check", 'c'},
         {"--field-separator", 't'}, {"--key", 'k'},            {"--output", 'o'},
         {"--buffer-size", 'S'},     {"--locale", 0},           {"--sort", 0},
-        {"--parallel", 0},          {"--strict", 0},
+        {"--parallel", 0},          {"--strict", 0},           {"--keys", 0},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -152,6 +152,8 @@ int parse_sort_options(const std::vector<std::string> &args, SortOptions &o) {
                     return usage_error("sort: option '" + name + "' takes no value");
                 if (name == "--strict")
                     o.locale.strict = true;
+                else if (name == "--keys")
+                    o.order.by_keys = true;
                 else
                     flag(l->letter);
                 continue;
@@ -190,6 +192,8 @@ int parse_sort_options(const std::vector<std::string> &args, SortOptions &o) {
         }
     }
     if (o.check && o.files.size() > 1) return usage_error("sort: -c takes at most one file");
+    if (o.order.by_keys && !o.order.keys.empty())
+        return usage_error("sort: --keys orders whole lines and takes no -k");
     if (o.threads == 0) o.threads = available_processors();
     return exit_ok;
 }
@@ -378,14 +382,16 @@ void print_strings_section(std::FILE *out) {
 
 const Command sort_command{
     "sort",
-    "sort [--locale LOCALE] [--strict] [--sort NAME] [-fruzcC] [-t SEP] [-k POS1[,POS2]]...\n"
-    "           [-o FILE] [-S SIZE] [--parallel=N] [FILE...]",
+    "sort [--locale LOCALE] [--strict] [--sort NAME] [--keys] [-fruzcC] [-t SEP]\n"
+    "           [-k POS1[,POS2]]... [-o FILE] [-S SIZE] [--parallel=N] [FILE...]",
     "Sorts the lines of the files (standard input by default, or for '-'), text in\n"
     "the handle's charset, stably by the linguistic comparison of the handle built\n"
     "from LOCALE, or from NLS_LANG, and writes them to standard output. A part of\n"
     "LOCALE that names nothing is warned about and its default taken; with --strict\n"
     "it is an error.\n"
     "  --sort NAME         use the linguistic sort NAME instead of the handle's\n"
+    "  --keys              order whole lines by their sort keys (the same order, built\n"
+    "                      once per line)\n"
     "  -f, --ignore-case   compare without case\n"
     "  -r, --reverse       reverse the order (equal lines keep their input order)\n"
     "  -u, --unique        write only the first of lines that compare equal\n"

@@ -35,6 +35,7 @@ public:
     std::vector<FieldKey> keys;     // -k, in order; none: the whole line
     int separator = -1;             // -t: the field separator byte; -1: blank runs
     bool reverse = false;           // -r
+    bool by_keys = false;           // --keys: whole lines ordered by their sort keys
 
     // Negative, zero or positive as a sorts before, with or after b; zero also decides
     // which lines -u takes as equal.

@@ -25,29 +25,39 @@ std::vector<Line> split_lines(const std::string &text, char separator) {
     return lines;
 }
 
-// Large inputs are cut into as many runs as there are threads (a power of two, at most
-// 8), the runs are sorted side by side and merged pairwise, side by side again; a merge
-// takes from the earlier run on ties, so the result stays stable.
-void sort_lines(std::vector<Line> &lines, const LineOrder &order, unsigned threads) {
-    const auto less = [&order](const Line &a, const Line &b) { return order.compare(a, b) < 0; };
-    const size_t n = lines.size();
+namespace {
+
+// Runs for a sort on up to `threads` threads: a power of two, at most 8, and only for
+// inputs large enough to gain from it.
+unsigned run_count(size_t n, unsigned threads) {
     unsigned runs = 1;
     while (runs * 2 <= threads && runs < 8 && n / (runs * 2) >= 20000) runs *= 2;
+    return runs;
+}
+
+void side_by_side(unsigned count, const std::function<void(unsigned)> &work) {
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < count; ++i) pool.emplace_back(work, i);
+    work(0);
+    for (std::thread &t : pool) t.join();
+}
+
+// A stable sort: large inputs are cut into runs, the runs are sorted side by side and
+// merged pairwise, side by side again; a merge takes from the earlier run on ties, so
+// the result stays stable.
+template <typename T, typename Less>
+void parallel_stable_sort(std::vector<T> &items, Less less, unsigned threads) {
+    const size_t n = items.size();
+    const unsigned runs = run_count(n, threads);
+    const auto at = [&items](size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(i); };
     if (runs == 1) {
-        std::stable_sort(lines.begin(), lines.end(), less);
+        std::stable_sort(items.begin(), items.end(), less);
         return;
     }
     std::vector<size_t> bound(runs + 1);
     for (unsigned i = 0; i <= runs; ++i) bound[i] = n * i / runs;
-    const auto side_by_side = [](unsigned count, const std::function<void(unsigned)> &work) {
-        std::vector<std::thread> pool;
-        for (unsigned i = 1; i < count; ++i) pool.emplace_back(work, i);
-        work(0);
-        for (std::thread &t : pool) t.join();
-    };
-    const auto at = [&lines](size_t i) { return lines.begin() + static_cast<std::ptrdiff_t>(i); };
     side_by_side(runs, [&](unsigned i) { std::stable_sort(at(bound[i]), at(bound[i + 1]), less); });
-    std::vector<Line> merged(n);
+    std::vector<T> merged(n);
     for (unsigned width = 1; width < runs; width *= 2) {
         side_by_side(runs / (2 * width), [&](unsigned k) {
             const size_t lo = bound[2 * width * k], mid = bound[2 * width * k + width],
@@ -55,8 +65,59 @@ void sort_lines(std::vector<Line> &lines, const LineOrder &order, unsigned threa
             std::merge(at(lo), at(mid), at(mid), at(hi),
                        merged.begin() + static_cast<std::ptrdiff_t>(lo), less);
         });
-        lines.swap(merged);
+        items.swap(merged);
     }
+}
+
+// Sorts whole lines by their sort keys: every line's key is built once (runs of lines
+// side by side, each into a buffer of its own), and the references are sorted stably
+// by the keys' bytes, which order as the comparison does.
+void sort_lines_by_keys(std::vector<Line> &lines, const LineOrder &order, unsigned threads) {
+    struct Keyed {
+        const unsigned char *key;
+        size_t length;
+        Line line;
+    };
+    const size_t n = lines.size();
+    const unsigned runs = run_count(n, threads);
+    std::vector<std::string> keys(runs);
+    std::vector<size_t> start(n + 1);
+    side_by_side(runs, [&](unsigned r) {
+        for (size_t i = n * r / runs, hi = n * (r + 1) / runs; i < hi; ++i) {
+            start[i] = keys[r].size();
+            order.text.append_key(keys[r], lines[i].text, lines[i].length);
+        }
+    });
+    std::vector<Keyed> keyed(n);
+    for (unsigned r = 0; r < runs; ++r) {
+        const size_t lo = n * r / runs, hi = n * (r + 1) / runs;
+        const auto *base = reinterpret_cast<const unsigned char *>(keys[r].data());
+        for (size_t i = lo; i < hi; ++i) {
+            const size_t end = i + 1 < hi ? start[i + 1] : keys[r].size();
+            keyed[i] = {base + start[i], end - start[i], lines[i]};
+        }
+    }
+    const bool reverse = order.reverse;
+    parallel_stable_sort(
+        keyed,
+        [reverse](const Keyed &a, const Keyed &b) {
+            int c = std::memcmp(a.key, b.key, std::min(a.length, b.length));
+            if (c == 0) c = a.length < b.length ? -1 : a.length > b.length;
+            return reverse ? c > 0 : c < 0;
+        },
+        threads);
+    for (size_t i = 0; i < n; ++i) lines[i] = keyed[i].line;
+}
+
+} // namespace
+
+void sort_lines(std::vector<Line> &lines, const LineOrder &order, unsigned threads) {
+    if (order.by_keys && order.keys.empty()) {
+        sort_lines_by_keys(lines, order, threads);
+        return;
+    }
+    parallel_stable_sort(
+        lines, [&order](const Line &a, const Line &b) { return order.compare(a, b) < 0; }, threads);
 }
 
 bool write_lines(std::FILE *out, const std::vector<Line> &lines, const LineOrder &order,

@@ -8,6 +8,7 @@
 
 #include "command.hpp"
 #include "velmnt23/locale.h"
+#include "velmnt23/sortkeys.h"
 #include "velmnt23/strings.h"
 
 namespace velnls {
@@ -21,6 +22,52 @@ struct TextOrder {
         NlsStatus st{};
         return ignore_case ? lincml(a, na, b, nb, &handle, &st)
                            : lincmp(a, na, b, nb, &handle, &st);
+    }
+
+    // Appends the sort key of a counted text to keys: keys of two texts
+    // compare bytewise as compare() compares the texts. The text ends at its
+    // count or a zero byte, as for compare().
+    void append_key(std::string &keys, const char *text, uint32_t n) const {
+        if (const void *zero = std::memchr(text, 0, n))
+            n = static_cast<uint32_t>(static_cast<const char *>(zero) - text);
+        if (ignore_case && !(handle.flags & LIH_SINGLE_BYTE)) {
+            append_caseless_character_key(keys, text, n);
+            return;
+        }
+        std::string lowered;
+        if (ignore_case) {
+            const uint8_t *lower = lictbn[handle.charset]->lower;
+            lowered.assign(text, n);
+            for (char &c : lowered) c = static_cast<char>(lower[static_cast<uint8_t>(c)]);
+            text = lowered.data();
+        }
+        const size_t at = keys.size();
+        keys.resize(at + 4 * static_cast<size_t>(n) + 4);
+        NlsStatus st{};
+        const uint32_t length =
+            lirmcl(reinterpret_cast<uint8_t *>(&keys[at]), 4 * n + 4, text, n, &handle, &st);
+        keys.resize(at + length);
+    }
+
+  private:
+    // Multibyte text without case: each character as its length and its
+    // lower-case wide code, as the caseless character comparison orders them.
+    void append_caseless_character_key(std::string &keys, const char *text, uint32_t n) const {
+        CharCursor c;
+        (void)limcpen(text, n, &c, &handle);
+        for (;;) {
+            const auto used = static_cast<uint32_t>(c.pos - c.start);
+            if (used >= n) break;
+            const uint32_t length = limclen(&c);
+            if (length > n - used) break;
+            const uint32_t code = lim2wlx(&c);
+            const char bytes[5] = {static_cast<char>(length), static_cast<char>(code >> 24),
+                                   static_cast<char>(code >> 16), static_cast<char>(code >> 8),
+                                   static_cast<char>(code)};
+            keys.append(bytes, 5);
+            limadv(&c);
+        }
+        keys.push_back('\0');
     }
 };
 
