@@ -295,3 +295,26 @@ TEST(DatePrint, HandlerLeavesByLongjmp) {
     if (setjmp(print_recovery) == 0) (void)ldtsto(&ctx, "E", 1, f, sizeof f);
     EXPECT_EQ(print_jumped_code, 1821);
 }
+
+TEST(DatePrint, NamesOfEveryLanguageAsTheItemsGiveThem) {
+    // The printer takes single-byte names straight from the tables when no
+    // conversion would change them; every language and charset here must
+    // print exactly the item text.
+    for (const char *charset : {"WE8ISO8859P1", "US7ASCII", "EE8ISO8859P2", "WE8EBCDIC500"}) {
+        for (int i = 1; liltbn[i]; ++i) {
+            const std::string name = std::string(liltbn[i]->name) + "_." + charset;
+            const LangId h = locale_handle(name);
+            DateCtx ctx = context(&h);
+            for (int m = 1; m <= 12; ++m) {
+                const DateRec d = rec(2001, m, m + 2, m < 7 ? 9 : 21);
+                char item[64];
+                lihlinfo(&h, 13 + m, item, sizeof item);
+                EXPECT_EQ(print(ctx, "FMmonth", d), item) << name << " " << m;
+                lihlinfo(&h, 25 + m, item, sizeof item);
+                EXPECT_EQ(print(ctx, "FMmon", d), item) << name << " " << m;
+                lihlinfo(&h, m < 7 ? 40 : 41, item, sizeof item);
+                EXPECT_EQ(print(ctx, "am", d), item) << name << " " << m;
+            }
+        }
+    }
+}
