@@ -311,7 +311,10 @@ VELMNT23_API uint32_t ldtdnf(DateCtx *ctx, const uint8_t **position, uint32_t *l
 VELMNT23_API const DateKeyword *ldtmfn(DateCtx *ctx, const char *text, const char *text_end,
                                        const DateKeyword *table) VELMNT23_NOEXCEPT;
 /* The largest number of bytes ldtdts can write for the compiled format (null:
-   the default format), terminator excluded. */
+   the default format), terminator excluded: characters times the handle's
+   bytes per character (plus 1 in a shift-based charset, and 1 more for the
+   closing shift-in). A spelled number counts its element's widest spelling
+   (78 for J), an indicator the longer of its two texts in the language. */
 VELMNT23_API uint32_t ldtmxsz(DateCtx *ctx, const uint8_t *compiled);
 /* The element code of a rounding or truncation unit of length bytes. */
 VELMNT23_API int32_t ldtgpc(DateCtx *ctx, const char *text, uint32_t length);

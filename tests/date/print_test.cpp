@@ -224,6 +224,12 @@ TEST(DatePrint, ShiftBasedOutput) {
     EXPECT_EQ(std::string(out, m), "\xF0\xF7" + so + "\x45\x41" + si);
     EXPECT_EQ(out[m], 0);
     EXPECT_LE(m, ldtmxsz(&ctx, g.data()));
+    // Indicators longer than the element's width are measured by their text:
+    // print() checks every length against ldtmxsz.
+    for (const char *model : {"AD", "BC", "A.D.", "AM", "P.M.", "FMMONTH", "DAY", "Dy"}) {
+        const std::string t = print(ctx, model, rec(-44, 3, 7, 15));
+        EXPECT_FALSE(t.empty()) << model;
+    }
 }
 
 TEST(DatePrint, DefaultFormatAndNoHandle) {
