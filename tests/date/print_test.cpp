@@ -324,3 +324,21 @@ TEST(DatePrint, NamesOfEveryLanguageAsTheItemsGiveThem) {
         }
     }
 }
+
+TEST(DatePrint, DefaultFormatFollowsTheHandle) {
+    // A date format stored in the handle (flag 0x20) is compiled again before
+    // the default format is used.
+    LangId us = locale_handle("AMERICAN_AMERICA.WE8ISO8859P1");
+    DateCtx ctx;
+    ldtini(&ctx, &us, throw_on_error, nullptr);
+    std::memset(us.default_date_format, 0, sizeof us.default_date_format);
+    std::memcpy(us.default_date_format, "YYYY/MM/DD", 10);
+    us.flags |= LIH_DATE_FORMAT_STORED;
+    const DateRec d = rec(1995, 3, 7);
+    char out[32];
+    const uint32_t n = ldtdts(&ctx, out, sizeof out, &d, nullptr);
+    EXPECT_EQ(std::string(out, n), "1995/03/07");
+    EXPECT_EQ(ldtmxsz(&ctx, nullptr), 10u);
+    us.default_date_format[0] = 0;
+    EXPECT_EQ(error_of([&] { (void)ldtdts(&ctx, out, sizeof out, &d, nullptr); }), 600);
+}
