@@ -2,7 +2,8 @@
 # Builds the benchmarks with the bench preset and runs each beside its peers in the same
 # process: numbers beside decimal128 and Boost's cpp_dec_float<38>, conversion beside
 # iconv and ICU, comparison and sorting beside ICU's collator, strcoll and GNU sort, the
-# password verifier beside OpenSSL's DES, sort keys beside strxfrm, ICU and GNU sort.
+# password verifier beside OpenSSL's DES, sort keys beside strxfrm, ICU and GNU sort,
+# date printing beside strftime and ICU's date formatter.
 # Installs the peers (Debian's libboost-dev, libicu-dev, libssl-dev) when missing; the de_DE
 # locales the C library's peers need are built into a private LOCPATH, never
 # system-wide. Ends with one table of every ratio (peer time / ours, above 1 = faster):
@@ -38,6 +39,7 @@ benchmarks=(
     "comparison and sorting|./build/bench/bench/bench_strings build/bench/velnls"
     "password verifier|./build/bench/bench/bench_cipher"
     "sort keys|./build/bench/bench/bench_sortkey build/bench/velnls"
+    "dates|./build/bench/bench/bench_date"
 )
 for entry in "${benchmarks[@]}"; do
     echo "== ${entry%%|*}"
