@@ -1,5 +1,7 @@
 // The block cache: every path from no cache to a preloaded area, with the
 // number of block reads each one makes.
+#include <deque>
+
 #include "message_support.hpp"
 
 namespace {
@@ -35,6 +37,11 @@ class Cache : public ::testing::Test {
         lmsrcbn(&h_, area.data(), preload);
         return reads() - before;
     }
+    // Areas live until the handle is terminated in TearDown.
+    std::vector<uint8_t> &make_area(size_t size, uint8_t fill = 0) {
+        areas_.emplace_back(size, fill);
+        return areas_.back();
+    }
     MsgCache header(const std::vector<uint8_t> &area) {
         MsgCache c;
         std::memcpy(&c, area.data(), sizeof c);
@@ -45,6 +52,7 @@ class Cache : public ::testing::Test {
     std::string path_;
     MsgHandle h_{};
     uint32_t full_size_ = 0;
+    std::deque<std::vector<uint8_t>> areas_;
 };
 
 TEST_F(Cache, NoneReadsThreeBlocksEveryTime) {
@@ -61,7 +69,7 @@ TEST_F(Cache, NoneReadsThreeBlocksEveryTime) {
 }
 
 TEST_F(Cache, AreaBelowTheHeaderSizeIsMarkedAndIgnored) {
-    std::vector<uint8_t> area(40, 0xAA);
+    std::vector<uint8_t> &area = make_area(40, 0xAA);
     lmsrcin(area.data(), 31, 0);
     EXPECT_EQ(area[0], LMSR_UNUSABLE);
     for (size_t i = 1; i < area.size(); ++i) ASSERT_EQ(area[i], 0xAA) << i;
@@ -72,7 +80,7 @@ TEST_F(Cache, AreaBelowTheHeaderSizeIsMarkedAndIgnored) {
 }
 
 TEST_F(Cache, AreaTooSmallForASlotKeepsTheFirstLevelIndex) {
-    std::vector<uint8_t> area(40);
+    std::vector<uint8_t> &area = make_area(40);
     EXPECT_EQ(bind(area, 0, 0), 1u); // block 2
     ASSERT_NE(h_.cache, nullptr);
     MsgCache c = header(area);
@@ -87,7 +95,7 @@ TEST_F(Cache, AreaTooSmallForASlotKeepsTheFirstLevelIndex) {
 
 TEST_F(Cache, OneMessageSlots) {
     // Every index block (one of 20 bytes) and two one-message slots.
-    std::vector<uint8_t> area(32 + 20 + 2 * 148);
+    std::vector<uint8_t> &area = make_area(32 + 20 + 2 * 148);
     EXPECT_EQ(bind(area, 1, 0), 2u);
     EXPECT_EQ(header(area).flags, LMSR_ALL_INDEX_CACHED);
     EXPECT_EQ(lookup(30), 1u);
@@ -106,7 +114,7 @@ TEST_F(Cache, OneMessageSlots) {
 }
 
 TEST_F(Cache, WholeBlockSlotsReuseTheLeastRecentlyUsed) {
-    std::vector<uint8_t> area(32 + 20 + 2 * 524);
+    std::vector<uint8_t> &area = make_area(32 + 20 + 2 * 524);
     EXPECT_EQ(bind(area, 0, 0), 2u);
     EXPECT_EQ(header(area).flags, LMSR_ALL_INDEX_CACHED | LMSR_WHOLE_BLOCKS);
     EXPECT_EQ(lookup(10), 1u);
@@ -126,7 +134,7 @@ TEST_F(Cache, WholeBlockSlotsReuseTheLeastRecentlyUsed) {
 }
 
 TEST_F(Cache, TooSmallForWholeBlocksFallsBackToOneMessageSlots) {
-    std::vector<uint8_t> area(32 + 20 + 300); // under 524 left: two 148-byte slots
+    std::vector<uint8_t> &area = make_area(32 + 20 + 300); // under 524 left: two 148-byte slots
     EXPECT_EQ(bind(area, 0, 0), 2u);
     EXPECT_EQ(header(area).flags & LMSR_WHOLE_BLOCKS, 0u);
     EXPECT_EQ(lookup(10), 1u);
@@ -136,7 +144,7 @@ TEST_F(Cache, TooSmallForWholeBlocksFallsBackToOneMessageSlots) {
 
 TEST_F(Cache, PreloadedAreaClosesTheFileAndReadsNothing) {
     EXPECT_EQ(full_size_, 3u * 524 + 32);
-    std::vector<uint8_t> area(full_size_);
+    std::vector<uint8_t> &area = make_area(full_size_);
     EXPECT_EQ(bind(area, 1, 1), 3u); // preload asks for whole blocks whatever the mode
     EXPECT_EQ(h_.state, LMSR_STATE_CACHED);
     EXPECT_EQ(h_.file, SLFILE_INVALID);
@@ -158,7 +166,7 @@ TEST_F(Cache, PreloadedAreaClosesTheFileAndReadsNothing) {
 }
 
 TEST_F(Cache, PreloadIntoAnAreaTooSmallLoadsWhatFits) {
-    std::vector<uint8_t> area(full_size_ - 1);
+    std::vector<uint8_t> &area = make_area(full_size_ - 1);
     // Index blocks first (block 2 and the one index block), then two of the three blocks.
     EXPECT_EQ(bind(area, 0, 1), 4u);
     EXPECT_EQ(h_.state, LMSR_STATE_OPEN);
@@ -168,7 +176,7 @@ TEST_F(Cache, PreloadIntoAnAreaTooSmallLoadsWhatFits) {
 }
 
 TEST_F(Cache, RebindingAndTerminatingAreSafe) {
-    std::vector<uint8_t> a(32 + 20 + 524), b(full_size_);
+    std::vector<uint8_t> &a = make_area(32 + 20 + 524), &b = make_area(full_size_);
     bind(a, 0, 0);
     EXPECT_EQ(lookup(10), 1u);
     bind(b, 0, 1);
