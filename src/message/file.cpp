@@ -50,10 +50,9 @@ uint32_t decode_charset_name(const uint8_t *header, char (&name)[51]) noexcept {
 bool read_block(SlFile &file, uint32_t number, uint8_t *out) noexcept {
     if (number == 0) return false;
     uint64_t offset = static_cast<uint64_t>(number - 1) * block_size;
-    if (offset > INT32_MAX) return false;
-    OsStatus status{};
-    slerrd(&status, &file, static_cast<int32_t>(offset), out, nullptr, block_size);
-    return status.error_code == 0;
+    if (offset > INT32_MAX || file < 0) return false;
+    // One positioned read: the handle's file position is never used.
+    return platform::file_read_at(file, offset, out, block_size) == block_size;
 }
 
 void close_file(SlFile &file) noexcept {
@@ -68,11 +67,10 @@ bool open_message_file(const char *name, FileInfo &info) noexcept {
     SlFile file = platform::file_open_read(name);
     if (file < 0) return false;
     uint8_t header[LMSR_HEADER_READ];
-    OsStatus status{};
-    slerrd(&status, &file, 0, header, nullptr, sizeof header);
+    bool read = platform::file_read_at(file, 0, header, sizeof header) == sizeof header;
     uint32_t kind = le32(header + kind_field);
     uint32_t n = le32(header + index_count_field), m = le32(header + message_count_field);
-    if (status.error_code != 0 || (kind != 1 && kind != 2) || !counts_are_sound(n, m)) {
+    if (!read || (kind != 1 && kind != 2) || !counts_are_sound(n, m)) {
         close_file(file);
         return false;
     }

@@ -103,23 +103,36 @@ int cached_lookup(MsgHandle &h, uint32_t number) noexcept {
 
 // With every block loaded the slots lie in block order from the area's header
 // on and never change, so the one that encloses the number is found by
-// bisection instead of a walk of the list.
+// bisection over their last numbers instead of a walk of the list. Both
+// possible next probes are fetched ahead, which hides much of the memory
+// latency of an area larger than the processor's caches.
 bool preloaded_lookup(MsgHandle &h, uint32_t number) noexcept {
+    const uint32_t m = h.message_block_count;
+    if (m == 0) return false;
     Area a(h);
-    uint32_t low = 0, high = h.message_block_count;
-    while (low < high) {
-        uint32_t mid = low + (high - low) / 2;
-        if (a.last(header_size + mid * block_slot) < number)
-            low = mid + 1;
-        else
-            high = mid;
+    const uint8_t *last = a.at(header_size + slot_last);
+    auto last_of = [last](uint32_t k) {
+        uint16_t v;
+        std::memcpy(&v, last + static_cast<size_t>(k) * block_slot, 2);
+        return static_cast<uint32_t>(v);
+    };
+    uint32_t base = 0, length = m;
+    while (length > 1) {
+        // The next probe is at base + next - 1 or base + half + next - 1.
+        const uint32_t half = length / 2, next = (length - half) / 2;
+        if (next > 0) {
+            __builtin_prefetch(last + static_cast<size_t>(base + next - 1) * block_slot);
+            __builtin_prefetch(last + static_cast<size_t>(base + half + next - 1) * block_slot);
+        }
+        base = last_of(base + half - 1) < number ? base + half : base;
+        length -= half;
     }
-    if (low >= h.message_block_count) return false;
-    uint32_t s = header_size + low * block_slot;
+    if (last_of(base) < number) return false;
+    const uint32_t s = header_size + base * block_slot;
     if (a.first(s) > number) return false;
-    Message m;
-    if (!find_in_block(a.data(s), block_size, number, m)) return false;
-    set_text(h, m);
+    Message found;
+    if (!find_in_block(a.data(s), block_size, number, found)) return false;
+    set_text(h, found);
     return true;
 }
 

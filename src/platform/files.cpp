@@ -61,6 +61,22 @@ int64_t file_read(int fd, void *buffer, uint32_t count) noexcept {
     return transfer_all(::read, fd, static_cast<char *>(buffer), count);
 }
 
+int64_t file_read_at(int fd, uint64_t offset, void *buffer, uint32_t count) noexcept {
+    reads.fetch_add(1, std::memory_order_relaxed);
+    auto *p = static_cast<char *>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(fd, p + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done ? static_cast<int64_t>(done) : -1;
+        }
+        if (n == 0) break;
+        done += static_cast<uint32_t>(n);
+    }
+    return done;
+}
+
 int64_t file_write(int fd, const void *buffer, uint32_t count) noexcept {
     return transfer_all(::write, fd, static_cast<const char *>(buffer), count);
 }
