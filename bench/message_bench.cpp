@@ -74,7 +74,9 @@ int main(int argc, char **argv) {
     ours.close();
     peer.close();
     const std::string msb = dir + "/BENCHUS.MSB", cat = dir + "/bench.cat";
-    if (std::system((quote(argv[1]) + " msgc " + quote(dir + "/BENCHUS.msg") + " " + quote(msb)).c_str()) != 0 ||
+    if (std::system(
+            (quote(argv[1]) + " msgc " + quote(dir + "/BENCHUS.msg") + " " + quote(msb)).c_str()) !=
+            0 ||
         std::system(("gencat " + quote(cat) + " " + quote(dir + "/bench.msg")).c_str()) != 0) {
         std::fprintf(stderr, "bench_messages: could not build the files\n");
         return 1;
@@ -89,11 +91,15 @@ int main(int argc, char **argv) {
         return 1;
     }
     size_t peer_check = 0;
-    const double peer_time = best_seconds(7, [&] {
-        size_t sum = 0;
-        for (uint32_t n : lookups) sum += static_cast<unsigned char>(catgets(cd, 1, static_cast<int>(n), "")[0]);
-        return sum;
-    }, peer_check);
+    const double peer_time = best_seconds(
+        7,
+        [&] {
+            size_t sum = 0;
+            for (uint32_t n : lookups)
+                sum += static_cast<unsigned char>(catgets(cd, 1, static_cast<int>(n), "")[0]);
+            return sum;
+        },
+        peer_check);
     catclose(cd);
 
     LangId lang;
@@ -103,10 +109,11 @@ int main(int argc, char **argv) {
         uint32_t cache; // 0 none, 1 the size lmsritd reports
         bool preload;
         int runs;
-    } setups[] = {{"no cache", 0, false, 2}, {"small cache (16 KiB)", small_cache, false, 3},
+    } setups[] = {{"no cache", 0, false, 2},
+                  {"small cache (16 KiB)", small_cache, false, 3},
                   {"preloaded cache", 1, true, 7}};
-    std::printf("%zu lookups in %zu messages; catgets %.1f ns a lookup\n", lookup_count, message_count,
-                peer_time * 1e9 / lookup_count);
+    std::printf("%zu lookups in %zu messages; catgets %.1f ns a lookup\n", lookup_count,
+                message_count, peer_time * 1e9 / lookup_count);
     int status = 0;
     for (const Setup &s : setups) {
         MsgHandle h{};
@@ -119,17 +126,21 @@ int main(int argc, char **argv) {
             lmsrcbn(&h, area.data(), s.preload);
         }
         size_t check = 0;
-        const double t = best_seconds(s.runs, [&] {
-            size_t sum = 0;
-            for (uint32_t n : lookups) sum += static_cast<unsigned char>(lmsrgbf(&h, n, nullptr, 0)[0]);
-            return sum;
-        }, check);
+        const double t = best_seconds(
+            s.runs,
+            [&] {
+                size_t sum = 0;
+                for (uint32_t n : lookups)
+                    sum += static_cast<unsigned char>(lmsrgbf(&h, n, nullptr, 0)[0]);
+                return sum;
+            },
+            check);
         if (check != peer_check) {
             std::fprintf(stderr, "bench_messages: %s found other texts than catgets\n", s.name);
             status = 1;
         }
-        std::printf("%-22s %8.1f ns a lookup   catgets/ours %6.3f\n", s.name, t * 1e9 / lookup_count,
-                    peer_time / t);
+        std::printf("%-22s %8.1f ns a lookup   catgets/ours %6.3f\n", s.name,
+                    t * 1e9 / lookup_count, peer_time / t);
         lmsrtrm(&h);
     }
     std::system(("rm -rf " + quote(dir)).c_str());

@@ -18,5 +18,7 @@ foreach(src IN LISTS message_sources)
 endforeach()
 add_custom_target(messages ALL DEPENDS ${message_files})
 install(FILES ${message_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/velmnt23/DBS)
-# An installed velnls looks there when VORNEX_HOME is not set.
-target_compile_definitions(velnls PRIVATE VELNLS_MESSAGE_HOME="${CMAKE_INSTALL_FULL_DATADIR}/velmnt23")
+# velnls looks there when VORNEX_HOME is not set, and in the build tree when
+# it was never installed.
+target_compile_definitions(velnls PRIVATE VELNLS_MESSAGE_HOME="${CMAKE_INSTALL_FULL_DATADIR}/velmnt23"
+  VELNLS_BUILD_MESSAGE_HOME="${VELMNT23_MESSAGE_HOME}")

@@ -54,7 +54,8 @@ VELMNT23_API uint32_t slertr(OsStatus *status, const char *name, char *out,
  * be 256 characters or more).
  */
 VELMNT23_API uint32_t lmsrtd(const char *directory, const char *product, const char *facility,
-                             const LangId *language, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
+                             const LangId *language, char *out,
+                             uint32_t out_length) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t lmsrtp(const char *product, const char *facility, const LangId *language,
                              char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
 
@@ -92,16 +93,17 @@ VELMNT23_API uint32_t lmsrtp(const char *product, const char *facility, const La
  * the library reads and writes it byte-wise.
  */
 typedef struct MsgCache {
-    uint8_t flags;              /* LMSR_ALL_INDEX_CACHED, LMSR_WHOLE_BLOCKS, or LMSR_UNUSABLE */
+    uint8_t flags; /* LMSR_ALL_INDEX_CACHED, LMSR_WHOLE_BLOCKS, or LMSR_UNUSABLE */
     uint8_t reserved_1[3];
     uint32_t first_index;       /* offset of the copy of the first-level index, 0 none */
     uint16_t index_block_count; /* N of the bound file once its index was read */
     uint16_t reserved_2;
-    uint32_t message_mark;      /* slot before the last message search's hit; the last slot after a miss */
-    uint32_t free_messages;     /* first free message slot */
-    uint32_t index_mark;        /* the same for the index slots */
-    uint32_t free_index;        /* first free index slot */
-    uint32_t size;              /* the area's size in bytes */
+    uint32_t
+        message_mark; /* slot before the last message search's hit; the last slot after a miss */
+    uint32_t free_messages; /* first free message slot */
+    uint32_t index_mark;    /* the same for the index slots */
+    uint32_t free_index;    /* first free index slot */
+    uint32_t size;          /* the area's size in bytes */
 } MsgCache;
 
 /*
@@ -120,17 +122,17 @@ typedef struct MsgSlot {
 
 /* The message handle, owned by the caller. Clear it (all zero) before first use. */
 typedef struct MsgHandle {
-    uint8_t state;                     /* LMSR_STATE_* */
-    SlFile file;                       /* the open message file */
-    uint32_t index_block_count;        /* N */
-    uint32_t message_block_count;      /* M */
-    uint8_t *message_slots;            /* in-use message slots in the cache area, most recent first */
-    uint8_t *index_slots;              /* in-use index slots, most recent first */
-    MsgCache *cache;                   /* the bound cache area, null when none */
-    uint32_t attribute;                /* attribute of the last message found, 0 after a fallback */
-    char text[124];                    /* the last message text, zero-terminated */
-    uint32_t result;                   /* LMSR_FOUND, LMSR_FALLBACK or LMSR_NO_FILE */
-    const char *product;               /* the caller's texts, kept for the fallback text */
+    uint8_t state;                /* LMSR_STATE_* */
+    SlFile file;                  /* the open message file */
+    uint32_t index_block_count;   /* N */
+    uint32_t message_block_count; /* M */
+    uint8_t *message_slots;       /* in-use message slots in the cache area, most recent first */
+    uint8_t *index_slots;         /* in-use index slots, most recent first */
+    MsgCache *cache;              /* the bound cache area, null when none */
+    uint32_t attribute;           /* attribute of the last message found, 0 after a fallback */
+    char text[124];               /* the last message text, zero-terminated */
+    uint32_t result;              /* LMSR_FOUND, LMSR_FALLBACK or LMSR_NO_FILE */
+    const char *product;          /* the caller's texts, kept for the fallback text */
     const char *facility;
     const CharsetDesc *target_charset; /* the charset of the language handle */
     const CharsetDesc *ascii_charset;  /* US7ASCII, the charset of the fallback texts */
@@ -203,7 +205,8 @@ VELMNT23_API int32_t lmsrtrm(MsgHandle *handle) VELMNT23_NOEXCEPT;
  * the terminator; 0 with nothing written for a null status or out, or an
  * out_length of 0.
  */
-VELMNT23_API uint32_t slgems(const OsStatus *status, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t slgems(const OsStatus *status, char *out,
+                             uint32_t out_length) VELMNT23_NOEXCEPT;
 
 VELMNT23_END_DECLS
 

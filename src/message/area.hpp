@@ -41,8 +41,7 @@ constexpr ListFields index_list{&MsgHandle::index_slots, cache_index_mark, cache
 
 class Area {
   public:
-    explicit Area(MsgHandle &h) noexcept
-        : h_(h), base_(reinterpret_cast<uint8_t *>(h.cache)) {}
+    explicit Area(MsgHandle &h) noexcept : h_(h), base_(reinterpret_cast<uint8_t *>(h.cache)) {}
 
     uint8_t *at(uint32_t offset) const noexcept { return base_ + offset; }
 
@@ -60,9 +59,7 @@ class Area {
         uint16_t v = static_cast<uint16_t>(value);
         std::memcpy(base_ + offset, &v, 2);
     }
-    void set32(uint32_t offset, uint32_t value) noexcept {
-        std::memcpy(base_ + offset, &value, 4);
-    }
+    void set32(uint32_t offset, uint32_t value) noexcept { std::memcpy(base_ + offset, &value, 4); }
 
     uint32_t flags() const noexcept { return base_[cache_flags]; }
     void set_flags(uint32_t f) noexcept { base_[cache_flags] = static_cast<uint8_t>(f); }
@@ -88,7 +85,9 @@ class Area {
         uint8_t *p = h_.*l.head;
         return p ? static_cast<uint32_t>(p - base_) : 0;
     }
-    void set_head(const ListFields &l, uint32_t s) noexcept { h_.*l.head = s ? base_ + s : nullptr; }
+    void set_head(const ListFields &l, uint32_t s) noexcept {
+        h_.*l.head = s ? base_ + s : nullptr;
+    }
 
     // Walks the in-use list for the slot enclosing number; records the search
     // mark and returns the hit (0 for none) with the slot before it.
@@ -135,7 +134,9 @@ class Area {
         set_next(s, get32(l.free));
         set32(l.free, s);
     }
-    bool has_slots(const ListFields &l) const noexcept { return get32(l.free) != 0 || head(l) != 0; }
+    bool has_slots(const ListFields &l) const noexcept {
+        return get32(l.free) != 0 || head(l) != 0;
+    }
 
     // Puts the whole in-use list in front of the free list.
     void release(const ListFields &l) noexcept {

@@ -39,7 +39,8 @@ void append(Area &a, const ListFields &l, uint32_t &tail, uint32_t s, bool in_us
 }
 
 // Loads every second-level index block into slots from offset at; false on a read failure.
-bool load_all_index_blocks(MsgHandle &h, Area &a, const uint8_t *first_level, uint32_t &at) noexcept {
+bool load_all_index_blocks(MsgHandle &h, Area &a, const uint8_t *first_level,
+                           uint32_t &at) noexcept {
     uint8_t work[block_size];
     uint32_t tail = 0;
     const uint32_t n = h.index_block_count;
@@ -104,7 +105,8 @@ bool preload_messages(MsgHandle &h, Area &a, bool &read_failed) noexcept {
         }
         uint32_t count, first, last;
         // A block that cannot be read as one covers no number at all.
-        if (!block_range(a.data(s), block_size, count, first, last)) count = 0, first = 0xFFFF, last = 0;
+        if (!block_range(a.data(s), block_size, count, first, last))
+            count = 0, first = 0xFFFF, last = 0;
         a.set_header(s, first, last, count, k + 1);
         a.push_front(message_list, s);
     }

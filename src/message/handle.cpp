@@ -17,7 +17,8 @@ bool open_for(MsgHandle &h, const char *directory, const char *abbreviation,
     char name[translated_room];
     const char *path = file_name;
     if (!path) {
-        if (first_file_name(directory, h.product, h.facility, abbreviation, name) == 0) return false;
+        if (first_file_name(directory, h.product, h.facility, abbreviation, name) == 0)
+            return false;
         path = name;
     }
     FileInfo info;

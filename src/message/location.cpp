@@ -99,7 +99,8 @@ uint32_t build_name(OsStatus *status, char *out, uint32_t out_length, const char
     return deliver(status, name.text, name.length, out, out_length);
 }
 
-uint32_t platform_name(OsStatus *status, const char *name, char *out, uint32_t out_length) noexcept {
+uint32_t platform_name(OsStatus *status, const char *name, char *out,
+                       uint32_t out_length) noexcept {
     clear_os_status(status);
     const char *text = name ? name : "";
     size_t length = std::strlen(text);
@@ -134,9 +135,8 @@ extern "C" uint32_t slerbfn(OsStatus *status, char *out, uint32_t out_length, co
 }
 
 // Build a message file name in the given directory.
-extern "C" uint32_t slerbdf(OsStatus *status, char *out, uint32_t out_length,
-                            const char *directory, const char *facility,
-                            const char *language) noexcept {
+extern "C" uint32_t slerbdf(OsStatus *status, char *out, uint32_t out_length, const char *directory,
+                            const char *facility, const char *language) noexcept {
     return build_name(status, out, out_length, directory ? directory : "", false, nullptr, facility,
                       language);
 }

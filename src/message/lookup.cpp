@@ -71,8 +71,7 @@ int32_t find_block(MsgHandle &h, uint32_t number) noexcept {
 
     uint8_t second_level[block_size];
     if (!read_block(h.file, ui + 3, second_level)) return -1;
-    uint32_t count =
-        ui + 1 < n ? entries_per_index_block : m - (n - 1) * entries_per_index_block;
+    uint32_t count = ui + 1 < n ? entries_per_index_block : m - (n - 1) * entries_per_index_block;
     int32_t j = index_position(second_level, count, number);
     if (j < 0) return -1;
 
@@ -216,9 +215,12 @@ void fallback(MsgHandle &h, uint32_t number) noexcept {
             continue;
         }
         if (!*++p) break;
-        if (*p == '1') add(h.product);
-        else if (*p == '2') add(h.facility);
-        else if (*p == '3') add(digits);
+        if (*p == '1')
+            add(h.product);
+        else if (*p == '2')
+            add(h.facility);
+        else if (*p == '3')
+            add(digits);
     }
     h.result = LMSR_FALLBACK;
     h.attribute = 0;

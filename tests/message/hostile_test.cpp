@@ -24,7 +24,7 @@ std::string good_file() {
 struct Hostile {
     const char *what;
     std::function<void(std::string &)> spoil;
-    bool refused;           // the file counts as absent
+    bool refused;                    // the file counts as absent
     std::vector<uint32_t> fall_back; // numbers that must give the fallback text
     bool index_only = false;         // only the index is spoiled: a preloaded cache never reads it
 };
@@ -36,8 +36,14 @@ std::vector<Hostile> cases() {
         {"empty", [](std::string &f) { f.clear(); }, true, {}},
         {"header cut", [](std::string &f) { f.resize(235); }, true, {}},
         {"header only", [](std::string &f) { f.resize(236); }, false, {10, 120}},
-        {"cut in the first-level index", [](std::string &f) { f.resize(fl + 100); }, false, {10, 120}},
-        {"cut in the second-level index", [](std::string &f) { f.resize(sl + 511); }, false, {10, 120}},
+        {"cut in the first-level index",
+         [](std::string &f) { f.resize(fl + 100); },
+         false,
+         {10, 120}},
+        {"cut in the second-level index",
+         [](std::string &f) { f.resize(sl + 511); },
+         false,
+         {10, 120}},
         {"cut in a message block", [](std::string &f) { f.resize(m1 + 10); }, false, {10, 40, 120}},
         {"cut in the last block", [](std::string &f) { f.resize(m4 + 200); }, false, {100, 120}},
         {"kind 0", [](std::string &f) { le32(f, 50, 0); }, true, {}},
@@ -49,22 +55,49 @@ std::vector<Hostile> cases() {
         {"M beyond one index block", [](std::string &f) { le32(f, 66, 257); }, true, {}},
         {"M of 0", [](std::string &f) { le32(f, 66, 0); }, true, {}},
         {"M larger than the file", [](std::string &f) { le32(f, 66, 200); }, false, {}},
-        {"no charset end", [](std::string &f) { f.replace(0, 50, std::string(50, 'A')); }, false, {}},
+        {"no charset end",
+         [](std::string &f) { f.replace(0, 50, std::string(50, 'A')); },
+         false,
+         {}},
         {"huge message count", [](std::string &f) { le16(f, m1, 0xFFFF); }, false, {10, 20, 30}},
         {"message count 0", [](std::string &f) { le16(f, m1, 0); }, false, {10, 20, 30}},
         {"count past the block", [](std::string &f) { le16(f, m1, 85); }, false, {10, 20, 30}},
-        {"text offset past the block", [](std::string &f) { le16(f, m1 + 12, 600); }, false, {10, 20}},
-        {"closing offset past the block", [](std::string &f) { le16(f, m1 + 24, 513); }, false, {30}},
+        {"text offset past the block",
+         [](std::string &f) { le16(f, m1 + 12, 600); },
+         false,
+         {10, 20}},
+        {"closing offset past the block",
+         [](std::string &f) { le16(f, m1 + 24, 513); },
+         false,
+         {30}},
         {"text offset inside the entries", [](std::string &f) { le16(f, m1 + 6, 4); }, false, {10}},
         {"offsets decreasing", [](std::string &f) { le16(f, m1 + 12, 0x1FF); }, false, {20}},
         {"entries out of order", [](std::string &f) { le16(f, m1 + 2, 0xFFFF); }, false, {10}},
         {"first-level entry 0", [](std::string &f) { le16(f, fl, 0); }, false, {10, 120}, true},
         {"first-level entry too low", [](std::string &f) { le16(f, fl, 50); }, false, {120}, true},
-        {"second-level entries 0", [](std::string &f) { f.replace(sl, 8, std::string(8, '\0')); }, false, {10, 120}, true},
+        {"second-level entries 0",
+         [](std::string &f) { f.replace(sl, 8, std::string(8, '\0')); },
+         false,
+         {10, 120},
+         true},
         {"second-level out of order",
-         [](std::string &f) { le16(f, sl, 120); le16(f, sl + 2, 10); }, false, {}},
-        {"index beyond the message blocks", [](std::string &f) { le16(f, sl + 6, 65535); le16(f, fl, 65535); }, false, {}},
-        {"message block full of 0xFF", [](std::string &f) { f.replace(m1, 512, std::string(512, '\xFF')); }, false, {10, 20, 30}},
+         [](std::string &f) {
+             le16(f, sl, 120);
+             le16(f, sl + 2, 10);
+         },
+         false,
+         {}},
+        {"index beyond the message blocks",
+         [](std::string &f) {
+             le16(f, sl + 6, 65535);
+             le16(f, fl, 65535);
+         },
+         false,
+         {}},
+        {"message block full of 0xFF",
+         [](std::string &f) { f.replace(m1, 512, std::string(512, '\xFF')); },
+         false,
+         {10, 20, 30}},
     };
 }
 
@@ -82,7 +115,9 @@ void exercise(const Hostile &c, const std::string &path, int cache_kind) {
     }
     std::vector<uint8_t> area;
     if (cache_kind > 0) {
-        area.resize(cache_kind == 3 ? size : cache_kind == 1 ? 32 + 20 + 3 * 148 : 32 + 20 + 2 * 524);
+        area.resize(cache_kind == 3   ? size
+                    : cache_kind == 1 ? 32 + 20 + 3 * 148
+                                      : 32 + 20 + 2 * 524);
         if (area.size() < 32) area.resize(32);
         lmsrcin(area.data(), static_cast<uint32_t>(area.size()), cache_kind == 1 ? 1 : 0);
         lmsrcbn(&h, area.data(), cache_kind == 3);
@@ -91,7 +126,11 @@ void exercise(const Hostile &c, const std::string &path, int cache_kind) {
         for (uint32_t n : {10u, 20u, 30u, 40u, 50u, 60u, 70u, 100u, 110u, 120u, 121u, 1u, 65535u}) {
             const char *text = lmsrgbf(&h, n, nullptr, 0);
             ASSERT_LE(std::strlen(text), 121u);
-            bool must_fall_back = c.refused || (c.index_only && h.state == LMSR_STATE_CACHED ? false : std::find(c.fall_back.begin(), c.fall_back.end(), n) != c.fall_back.end());
+            bool must_fall_back =
+                c.refused ||
+                (c.index_only && h.state == LMSR_STATE_CACHED
+                     ? false
+                     : std::find(c.fall_back.begin(), c.fall_back.end(), n) != c.fall_back.end());
             if (must_fall_back) EXPECT_EQ(h.result, 2u) << n;
             if (h.result == 0) {
                 EXPECT_EQ(n % 10, 0u);

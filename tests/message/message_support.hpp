@@ -30,7 +30,7 @@ struct Msg {
 
 struct Layout {
     std::string charset = "WE8ISO8859P1";
-    bool alphabet = false;  // the name in the 40-entry alphabet
+    bool alphabet = false; // the name in the 40-entry alphabet
     uint32_t kind = 1;
     uint32_t per_block = 0; // most messages a block takes; 0 as many as fit
 };
@@ -44,7 +44,8 @@ inline void le32(std::string &b, size_t at, uint32_t v) {
     le16(b, at + 2, v >> 16);
 }
 inline uint32_t rd16(const std::string &b, size_t at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+    return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1]))
+                                             << 8;
 }
 
 // The name field: plain bytes, or the alphabet (letters 1-26, digits 27-36, $ 37, _ 38).
@@ -57,11 +58,16 @@ inline std::string charset_field(const Layout &l) {
             continue;
         }
         char low = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (low >= 'a' && low <= 'z') f[i] = static_cast<char>(low - 'a' + 1);
-        else if (c >= '0' && c <= '9') f[i] = static_cast<char>(c - '0' + 27);
-        else if (c == '$') f[i] = 37;
-        else if (c == '_') f[i] = 38;
-        else f[i] = c;
+        if (low >= 'a' && low <= 'z')
+            f[i] = static_cast<char>(low - 'a' + 1);
+        else if (c >= '0' && c <= '9')
+            f[i] = static_cast<char>(c - '0' + 27);
+        else if (c == '$')
+            f[i] = 37;
+        else if (c == '_')
+            f[i] = 38;
+        else
+            f[i] = c;
     }
     return f;
 }

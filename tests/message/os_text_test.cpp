@@ -83,7 +83,8 @@ TEST_F(OsText, KnownTextsInBothLanguages) {
     EXPECT_EQ(text({OS_OPEN_FAILED, 2, 201}), "OSD-00201: unable to open file (OS 2)");
     EXPECT_EQ(text({OS_OPEN_FAILED, 0, 201}), "OSD-00201: unable to open file");
     setenv("NLS_LANG", "GERMAN_GERMANY.WE8ISO8859P1", 1);
-    EXPECT_EQ(text({OS_OPEN_FAILED, 2, 201}), "OSD-00201: Datei kann nicht ge\xF6" "ffnet werden (OS 2)");
+    EXPECT_EQ(text({OS_OPEN_FAILED, 2, 201}), "OSD-00201: Datei kann nicht ge\xF6"
+                                              "ffnet werden (OS 2)");
     // Into US7ASCII the umlaut becomes its base letter.
     setenv("NLS_LANG", "GERMAN_GERMANY.US7ASCII", 1);
     EXPECT_EQ(text({OS_OPEN_FAILED, 2, 201}), "OSD-00201: Datei kann nicht geoffnet werden (OS 2)");
@@ -92,13 +93,15 @@ TEST_F(OsText, KnownTextsInBothLanguages) {
 TEST_F(OsText, WithoutAMessageFileTheFallbackTextStandsInTheMiddle) {
     TempDir dir;
     setenv("VORNEX_HOME", dir.path().c_str(), 1);
-    EXPECT_EQ(text({OS_OPEN_FAILED, 2, 201}),
-              "OSD-00201: Message 201 not found; No message file for product=PELLAN71, facility=SOSD (OS 2)");
-    EXPECT_EQ(text({OS_OPEN_FAILED, 0, 201}),
-              "OSD-00201: Message 201 not found; No message file for product=PELLAN71, facility=SOSD");
+    EXPECT_EQ(text({OS_OPEN_FAILED, 2, 201}), "OSD-00201: Message 201 not found; No message file "
+                                              "for product=PELLAN71, facility=SOSD (OS 2)");
+    EXPECT_EQ(
+        text({OS_OPEN_FAILED, 0, 201}),
+        "OSD-00201: Message 201 not found; No message file for product=PELLAN71, facility=SOSD");
     // A message the file lacks gives the second template, line end included.
     setenv("VORNEX_HOME", VELMNT23_MESSAGE_HOME, 1);
-    EXPECT_EQ(text({0, 0, 12345}), "OSD-12345: Message 12345 not found;  product=PELLAN71; facility=SOSD\n");
+    EXPECT_EQ(text({0, 0, 12345}),
+              "OSD-12345: Message 12345 not found;  product=PELLAN71; facility=SOSD\n");
 }
 
 TEST_F(OsText, RoomsAndTheLengthLimit) {

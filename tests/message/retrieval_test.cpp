@@ -9,7 +9,8 @@ using msgtest::Layout;
 using msgtest::Msg;
 using msgtest::TempDir;
 
-const char *const no_file_text = "Message %u not found; No message file for product=%s, facility=%s";
+const char *const no_file_text =
+    "Message %u not found; No message file for product=%s, facility=%s";
 const char *const missing_text = "Message %u not found;  product=%s; facility=%s\n";
 
 std::string format(const char *tpl, uint32_t no, const char *product, const char *facility) {
@@ -19,7 +20,8 @@ std::string format(const char *tpl, uint32_t no, const char *product, const char
 }
 
 // Opens a file written from messages and checks every message and the gaps.
-void expect_reads_back(const std::vector<Msg> &msgs, const Layout &layout, const std::string &what) {
+void expect_reads_back(const std::vector<Msg> &msgs, const Layout &layout,
+                       const std::string &what) {
     TempDir dir;
     std::string path = dir.put("F.MSB", msgtest::write_file(msgs, layout));
     LangId lang = msgtest::language("AMERICAN_AMERICA.WE8ISO8859P1");
@@ -37,15 +39,19 @@ void expect_reads_back(const std::vector<Msg> &msgs, const Layout &layout, const
         EXPECT_EQ(h.attribute, m.attribute);
         // The numbers around a message are absent unless they are messages too.
         uint32_t gap = m.number - 1;
-        if (gap > 0 && std::none_of(msgs.begin(), msgs.end(), [&](const Msg &x) { return x.number == gap; })) {
-            EXPECT_EQ(std::string(lmsrgbf(&h, gap, nullptr, 0)), format(missing_text, gap, "P", "F"))
+        if (gap > 0 &&
+            std::none_of(msgs.begin(), msgs.end(), [&](const Msg &x) { return x.number == gap; })) {
+            EXPECT_EQ(std::string(lmsrgbf(&h, gap, nullptr, 0)),
+                      format(missing_text, gap, "P", "F"))
                 << what;
             EXPECT_EQ(h.result, 2u);
             EXPECT_EQ(h.attribute, 0u);
         }
     }
     uint32_t above = msgs.back().number + 1;
-    if (above <= 65535) EXPECT_EQ(std::string(lmsrgbf(&h, above, nullptr, 0)), format(missing_text, above, "P", "F"));
+    if (above <= 65535)
+        EXPECT_EQ(std::string(lmsrgbf(&h, above, nullptr, 0)),
+                  format(missing_text, above, "P", "F"));
     EXPECT_EQ(lmsrtrm(&h), 0);
     EXPECT_EQ(h.state, 0u);
 }
@@ -54,7 +60,8 @@ TEST(MessageShapes, OneBlockOfEachKind) {
     for (uint32_t kind : {1u, 2u}) {
         Layout l;
         l.kind = kind;
-        expect_reads_back({{5, 1, "five"}, {7, 2, ""}, {9, 65535, "nine"}}, l, "kind " + std::to_string(kind));
+        expect_reads_back({{5, 1, "five"}, {7, 2, ""}, {9, 65535, "nine"}}, l,
+                          "kind " + std::to_string(kind));
     }
 }
 
@@ -131,12 +138,17 @@ TEST(MessageShapes, TextsConvertedIntoTheHandlesCharset) {
     // 70 kanji (0x88 0x9F in Shift-JIS, 0xB0 0xA1 in EUC): 140 bytes, cut to whole characters.
     std::string kanji;
     for (int i = 0; i < 70; ++i) kanji += "\x88\x9F";
-    std::string path = dir.put("F.MSB", msgtest::write_file({{1, 4, "A\x88\x9F" "B"}, {2, 0, kanji}}, sjis));
+    std::string path = dir.put("F.MSB", msgtest::write_file({{1, 4,
+                                                              "A\x88\x9F"
+                                                              "B"},
+                                                             {2, 0, kanji}},
+                                                            sjis));
     LangId euc = msgtest::language("JAPANESE_JAPAN.JA16EUC");
     MsgHandle h{};
     lmsritp(&h, "P", "F", nullptr, &euc, nullptr, path.c_str());
     ASSERT_EQ(h.state, LMSR_STATE_OPEN);
-    EXPECT_STREQ(lmsrgbf(&h, 1, nullptr, 0), "A\xB0\xA1" "B");
+    EXPECT_STREQ(lmsrgbf(&h, 1, nullptr, 0), "A\xB0\xA1"
+                                             "B");
     EXPECT_EQ(h.attribute, 4u);
     std::string cut = lmsrgbf(&h, 2, nullptr, 0);
     EXPECT_EQ(cut.size(), 120u); // 60 whole characters: never half of one
@@ -154,7 +166,8 @@ TEST(MessageFallback, TextsOfEachStateAndTheOutArea) {
     TempDir dir;
     MsgHandle h{};
     // State 0: never initialised.
-    EXPECT_STREQ(lmsrgbf(&h, 42, nullptr, 0), "message 42 not found; message handle not initialized\n");
+    EXPECT_STREQ(lmsrgbf(&h, 42, nullptr, 0),
+                 "message 42 not found; message handle not initialized\n");
     EXPECT_EQ(h.result, 2u);
     // State 1: no file anywhere.
     uint32_t size = 7;
@@ -201,7 +214,8 @@ TEST(MessageFallback, OtherLanguagesFallBackToTheAmericanFile) {
     lmsrid(&h, dir.path().c_str(), "PELLAN71", "SOSD", nullptr, &german, nullptr);
     EXPECT_STREQ(lmsrgbf(&h, 201, nullptr, 0), "deutscher Text");
     // A number outside 1-65535 is never a message.
-    EXPECT_EQ(std::string(lmsrgbf(&h, 65536, nullptr, 0)), format(missing_text, 65536, "PELLAN71", "SOSD"));
+    EXPECT_EQ(std::string(lmsrgbf(&h, 65536, nullptr, 0)),
+              format(missing_text, 65536, "PELLAN71", "SOSD"));
     EXPECT_EQ(std::string(lmsrgbf(&h, 0, nullptr, 0)), format(missing_text, 0, "PELLAN71", "SOSD"));
     lmsrtrm(&h);
 }
@@ -212,7 +226,8 @@ TEST(MessageFallback, ReadOnlyFilesOpen) {
     chmod(path.c_str(), 0444);
     MsgHandle h{};
     lmsritp(&h, "P", "F", nullptr, nullptr, nullptr, path.c_str());
-    if (geteuid() != 0 || h.state == LMSR_STATE_OPEN) EXPECT_STREQ(lmsrgbf(&h, 1, nullptr, 0), "read only");
+    if (geteuid() != 0 || h.state == LMSR_STATE_OPEN)
+        EXPECT_STREQ(lmsrgbf(&h, 1, nullptr, 0), "read only");
     lmsrtrm(&h);
 }
 

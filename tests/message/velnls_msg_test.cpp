@@ -16,15 +16,20 @@ using veltest::velnls;
 std::string escaped(const std::string &t) {
     std::string out;
     for (unsigned char c : t) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
         else if (c < 0x20 || c == 0x7F) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", c);
             out += hex;
-        } else out += static_cast<char>(c);
+        } else
+            out += static_cast<char>(c);
     }
     return out;
 }
@@ -39,7 +44,8 @@ TEST(Msgc, TwentyThousandRandomMessagesReadBack) {
         msgtest::Msg m{n, static_cast<uint32_t>(rng() % 65536), {}};
         size_t len = rng() % 4 == 0 ? 122 + rng() % 200 : rng() % 122;
         for (size_t i = 0; i < len; ++i) m.text += static_cast<char>(rng() % 256);
-        source += std::to_string(n) + "\t" + std::to_string(m.attribute) + "\t" + escaped(m.text) + "\n";
+        source +=
+            std::to_string(n) + "\t" + std::to_string(m.attribute) + "\t" + escaped(m.text) + "\n";
         msgs.push_back(std::move(m));
     }
     std::shuffle(msgs.begin(), msgs.end(), rng); // lookups in no particular order
@@ -86,7 +92,8 @@ TEST(Msgc, TwentyThousandRandomMessagesReadBack) {
 
 TEST(Msgc, LayoutAndKindMatchTheFormat) {
     TempDir dir;
-    std::string src = dir.put("S.msg", "charset us7ascii\n7\t1\tseven\n# comment\n3\t2\tthree\\tand\\x41\n");
+    std::string src =
+        dir.put("S.msg", "charset us7ascii\n7\t1\tseven\n# comment\n3\t2\tthree\\tand\\x41\n");
     std::string out = dir.path() + "/S.MSB";
     ASSERT_EQ(velnls({"msgc", "--kind", "2", src, out}).status, 0);
     std::vector<msgtest::Msg> msgs = {{3, 2, "three\tandA"}, {7, 1, "seven"}};
@@ -95,8 +102,10 @@ TEST(Msgc, LayoutAndKindMatchTheFormat) {
     l.kind = 2;
     EXPECT_TRUE(veltest::slurp(out) == msgtest::write_file(msgs, l));
     veltest::Run r = velnls({"msgdump", out});
-    EXPECT_EQ(r.out, "charset us7ascii\n# kind 2, 1 index blocks, 1 message blocks (compile with --kind 2)\n"
-                     "3\t2\tthree\\tandA\n7\t1\tseven\n");
+    EXPECT_EQ(
+        r.out,
+        "charset us7ascii\n# kind 2, 1 index blocks, 1 message blocks (compile with --kind 2)\n"
+        "3\t2\tthree\\tandA\n7\t1\tseven\n");
     // A source with no messages gives a file without blocks to look in.
     ASSERT_EQ(velnls({"msgc", dir.put("E.msg", "charset US7ASCII\n"), out}).status, 0);
     EXPECT_EQ(veltest::slurp(out).size(), 1024u);
@@ -112,9 +121,11 @@ TEST(Msgc, ErrorsNameTheLineAndWriteNothing) {
     struct {
         const char *source, *error;
     } cases[] = {
-        {"charset US7ASCII\n1\t0\ta\n1\t0\tb\n", "S.msg:3: duplicate message number 1 (first on line 2)"},
+        {"charset US7ASCII\n1\t0\ta\n1\t0\tb\n",
+         "S.msg:3: duplicate message number 1 (first on line 2)"},
         {"charset US7ASCII\n0\t0\tzero\n", "S.msg:2: message number '0' is not in 1-65535"},
-        {"charset US7ASCII\n\n65536\t0\tbig\n", "S.msg:3: message number '65536' is not in 1-65535"},
+        {"charset US7ASCII\n\n65536\t0\tbig\n",
+         "S.msg:3: message number '65536' is not in 1-65535"},
         {"charset US7ASCII\n5\t65536\tx\n", "S.msg:2: attribute '65536' is not in 0-65535"},
         {"charset US7ASCII\n5 0 x\n", "S.msg:2: expected NUMBER<TAB>ATTRIBUTE<TAB>TEXT"},
         {"charset NOSUCH\n1\t0\tx\n", "S.msg:1: unknown charset 'NOSUCH'"},
@@ -137,7 +148,8 @@ TEST(Msgc, ErrorsNameTheLineAndWriteNothing) {
     std::string src = dir.put("S.msg", "charset US7ASCII\n9\t0\t" + std::string(499, 'x') + "\n");
     veltest::Run r = velnls({"msgc", src, out});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("S.msg:2: the text of message 9 (499 bytes) does not fit a block"), std::string::npos);
+    EXPECT_NE(r.err.find("S.msg:2: the text of message 9 (499 bytes) does not fit a block"),
+              std::string::npos);
     EXPECT_EQ(veltest::slurp(out), "old contents");
     src = dir.put("S.msg", "charset US7ASCII\n9\t0\t" + std::string(498, 'x') + "\n");
     EXPECT_EQ(velnls({"msgc", src, out}).status, 0);
@@ -148,18 +160,21 @@ TEST(Msgc, ErrorsNameTheLineAndWriteNothing) {
 
 TEST(VelnlsMsg, LooksUpAndEscapesLikeTheLibrary) {
     TempDir dir;
-    dir.put("TESTUS.MSB", msgtest::write_file({{1, 9, "tab\there\\ and\nnew\x01\x7f\xe9"}, {2, 0, "two"}}));
+    dir.put("TESTUS.MSB",
+            msgtest::write_file({{1, 9, "tab\there\\ and\nnew\x01\x7f\xe9"}, {2, 0, "two"}}));
     dir.put("TESTD.MSB", msgtest::write_file({{1, 0, "eins"}}));
-    veltest::Run r = velnls({"msg", "--dir", dir.path(), "--locale", "AMERICAN_AMERICA.WE8ISO8859P1",
-                             "--product", "PX", "TEST", "1", "3"});
+    veltest::Run r = velnls({"msg", "--dir", dir.path(), "--locale",
+                             "AMERICAN_AMERICA.WE8ISO8859P1", "--product", "PX", "TEST", "1", "3"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1\t0\t9\ttab\\there\\\\ and\\nnew\\x01\\x7F\xe9\n"
                      "3\t2\t0\tMessage 3 not found;  product=PX; facility=TEST\\n\n");
     r = velnls({"msg", "--dir", dir.path(), "--locale", "GERMAN", "TEST", "1"});
     EXPECT_EQ(r.out, "1\t0\t0\teins\n");
-    r = velnls({"msg", "--file", dir.path() + "/TESTUS.MSB", "--cache", "2000", "--preload", "X", "2"});
+    r = velnls(
+        {"msg", "--file", dir.path() + "/TESTUS.MSB", "--cache", "2000", "--preload", "X", "2"});
     EXPECT_EQ(r.out, "2\t0\t0\ttwo\n");
-    r = velnls({"msg", "--cache", "10", "TEST", "2"}, "", "UTILITY_MSG=" + veltest::quote(dir.path()) + " NLS_LANG=");
+    r = velnls({"msg", "--cache", "10", "TEST", "2"}, "",
+               "UTILITY_MSG=" + veltest::quote(dir.path()) + " NLS_LANG=");
     EXPECT_EQ(r.out, "2\t0\t0\ttwo\n");
     r = velnls({"msg", "--dir", dir.path() + "/none", "TEST", "5"}, "", "NLS_LANG=");
     EXPECT_EQ(r.out, "5\t2\t0\tMessage 5 not found; No message file for product=, facility=TEST\n");
@@ -170,7 +185,8 @@ TEST(VelnlsMsg, LooksUpAndEscapesLikeTheLibrary) {
 }
 
 TEST(VelnlsOserr, PrintsTheLineAndWithARoomTheLength) {
-    std::string env = std::string("NLS_LANG= PELLAN71= UTILITY_MSG= VORNEX_HOME=") + VELMNT23_MESSAGE_HOME;
+    std::string env =
+        std::string("NLS_LANG= PELLAN71= UTILITY_MSG= VORNEX_HOME=") + VELMNT23_MESSAGE_HOME;
     veltest::Run r = velnls({"oserr", "9204", "2", "201"}, "", env);
     EXPECT_EQ(r.out, "OSD-00201: unable to open file (OS 2)\n");
     r = velnls({"oserr", "--room", "12", "9204", "2", "201"}, "", env);
@@ -178,7 +194,8 @@ TEST(VelnlsOserr, PrintsTheLineAndWithARoomTheLength) {
     r = velnls({"oserr", "--room", "0", "9204", "2", "201"}, "", env);
     EXPECT_EQ(r.out, "0\t\n");
     r = velnls({"oserr", "9204", "2", "201"}, "", env + " NLS_LANG=GERMAN_GERMANY.WE8ISO8859P1");
-    EXPECT_EQ(r.out, "OSD-00201: Datei kann nicht ge\xF6" "ffnet werden (OS 2)\n");
+    EXPECT_EQ(r.out, "OSD-00201: Datei kann nicht ge\xF6"
+                     "ffnet werden (OS 2)\n");
     EXPECT_EQ(velnls({"oserr", "9204", "2"}).status, 2);
     EXPECT_EQ(velnls({"oserr", "--room", "x", "1", "2", "3"}).status, 2);
 }

@@ -23,6 +23,9 @@
 #ifndef VELNLS_MESSAGE_HOME
 #define VELNLS_MESSAGE_HOME ""
 #endif
+#ifndef VELNLS_BUILD_MESSAGE_HOME
+#define VELNLS_BUILD_MESSAGE_HOME ""
+#endif
 
 namespace velnls {
 namespace {
@@ -47,7 +50,8 @@ void put32(std::string &b, size_t at, uint32_t v) {
     put16(b, at + 2, v >> 16);
 }
 uint32_t get16(const std::string &b, size_t at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+    return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1]))
+                                             << 8;
 }
 uint32_t get32(const std::string &b, size_t at) {
     return get16(b, at) | get16(b, at + 2) << 16;
@@ -60,10 +64,18 @@ std::string escape(const char *text, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 char hex[8];
@@ -106,10 +118,18 @@ bool unescape(const std::string &in, std::string &out, std::string &why) {
         }
         if (++i == in.size()) return why = "a backslash ends the text", false;
         switch (in[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
         case 'x': {
             int hi = i + 1 < in.size() ? hex_digit(in[i + 1]) : -1;
             int lo = i + 2 < in.size() ? hex_digit(in[i + 2]) : -1;
@@ -118,7 +138,8 @@ bool unescape(const std::string &in, std::string &out, std::string &why) {
             i += 2;
             break;
         }
-        default: return why = std::string("unknown escape \\") + in[i], false;
+        default:
+            return why = std::string("unknown escape \\") + in[i], false;
         }
     }
     return true;
@@ -233,7 +254,8 @@ bool write_whole(const std::string &path, const std::string &data, std::string &
     std::vector<char> name(tmp.begin(), tmp.end());
     name.push_back('\0');
     int fd = mkstemp(name.data());
-    if (fd < 0) return error = "cannot create a file beside " + path + ": " + std::strerror(errno), false;
+    if (fd < 0)
+        return error = "cannot create a file beside " + path + ": " + std::strerror(errno), false;
     size_t done = 0;
     while (done < data.size()) {
         ssize_t w = ::write(fd, data.data() + done, data.size() - done);
@@ -303,18 +325,21 @@ int run_msgdump(const std::vector<std::string> &args) {
         return bad("block counts do not match the file");
     std::string out = "charset " + header_charset(f) + "\n";
     out += "# kind " + std::to_string(kind) + ", " + std::to_string(n) + " index blocks, " +
-           std::to_string(m) + " message blocks" +
-           (kind == 2 ? " (compile with --kind 2)" : "") + "\n";
+           std::to_string(m) + " message blocks" + (kind == 2 ? " (compile with --kind 2)" : "") +
+           "\n";
     for (uint32_t b = 0; b < m; ++b) {
         const size_t at = static_cast<size_t>(n + 2 + b) * block;
         const std::string blk = f.substr(at, block);
         const uint32_t count = get16(blk, 0);
-        if (2 + 6 * (count + 1) > block) return bad("message block " + std::to_string(b + 1) + " is malformed");
+        if (2 + 6 * (count + 1) > block)
+            return bad("message block " + std::to_string(b + 1) + " is malformed");
         for (uint32_t k = 0; k < count; ++k) {
             uint32_t from = get16(blk, 6 + 6 * k), to = get16(blk, 12 + 6 * k);
-            if (from > to || to > block) return bad("message block " + std::to_string(b + 1) + " is malformed");
-            out += std::to_string(get16(blk, 2 + 6 * k)) + "\t" + std::to_string(get16(blk, 4 + 6 * k)) +
-                   "\t" + escape(blk.data() + from, to - from) + "\n";
+            if (from > to || to > block)
+                return bad("message block " + std::to_string(b + 1) + " is malformed");
+            out += std::to_string(get16(blk, 2 + 6 * k)) + "\t" +
+                   std::to_string(get16(blk, 4 + 6 * k)) + "\t" +
+                   escape(blk.data() + from, to - from) + "\n";
         }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -323,13 +348,16 @@ int run_msgdump(const std::vector<std::string> &args) {
 
 // ---- msg ------------------------------------------------------------------
 
-// The installed message files, for a copy whose settings name none.
+// Where the message files are when VORNEX_HOME is not set: the installed ones,
+// else, for a copy that was never installed, the ones its build compiled.
 void default_message_home() {
-    if (VELNLS_MESSAGE_HOME[0] == '\0') return;
     char value[256];
     if (sltbev(nullptr, "VORNEX_HOME", 11, value, 255, 0) >= 0) return;
-    sltbes(nullptr, "VORNEX_HOME", 11, VELNLS_MESSAGE_HOME,
-           static_cast<uint32_t>(std::strlen(VELNLS_MESSAGE_HOME)));
+    for (const char *home : {VELNLS_MESSAGE_HOME, VELNLS_BUILD_MESSAGE_HOME}) {
+        if (home[0] == '\0' || ::access((std::string(home) + "/DBS").c_str(), F_OK) != 0) continue;
+        sltbes(nullptr, "VORNEX_HOME", 11, home, static_cast<uint32_t>(std::strlen(home)));
+        return;
+    }
 }
 
 int run_msg(const std::vector<std::string> &args) {
@@ -374,7 +402,8 @@ int run_msg(const std::vector<std::string> &args) {
     std::vector<uint32_t> numbers;
     for (size_t i = 1; i < rest.size(); ++i) {
         uint32_t v;
-        if (!parse_number(rest[i], UINT32_MAX, v)) return usage_error("msg: bad NUMBER '" + rest[i] + "'");
+        if (!parse_number(rest[i], UINT32_MAX, v))
+            return usage_error("msg: bad NUMBER '" + rest[i] + "'");
         numbers.push_back(v);
     }
     LangId language;
@@ -395,7 +424,8 @@ int run_msg(const std::vector<std::string> &args) {
     std::unique_ptr<unsigned char[]> area;
     if (have_cache) {
         area.reset(new (std::nothrow) unsigned char[cache ? cache : 1]);
-        if (!area) return failure("msg: no memory for a cache of " + std::to_string(cache) + " bytes");
+        if (!area)
+            return failure("msg: no memory for a cache of " + std::to_string(cache) + " bytes");
         lmsrcin(area.get(), cache, 0);
         lmsrcbn(&h, area.get(), preload ? 1 : 0);
     }
