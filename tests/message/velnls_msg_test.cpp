@@ -106,6 +106,14 @@ TEST(Msgc, LayoutAndKindMatchTheFormat) {
         r.out,
         "charset us7ascii\n# kind 2, 1 index blocks, 1 message blocks (compile with --kind 2)\n"
         "3\t2\tthree\\tandA\n7\t1\tseven\n");
+    EXPECT_EQ(r.err, "");
+    // A file laid out otherwise (its charset name in the alphabet) is dumped with a note.
+    l.alphabet = true;
+    std::string other = dir.put("O.MSB", msgtest::write_file(msgs, l));
+    r = velnls({"msgdump", other});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("3\t2\tthree\\tandA\n"), std::string::npos);
+    EXPECT_NE(r.err.find("laid out differently"), std::string::npos);
     // A source with no messages gives a file without blocks to look in.
     ASSERT_EQ(velnls({"msgc", dir.put("E.msg", "charset US7ASCII\n"), out}).status, 0);
     EXPECT_EQ(veltest::slurp(out).size(), 1024u);

@@ -171,6 +171,9 @@ bool read_source(const std::string &path, Source &src, std::string &error) {
                 return fail("the first line must be 'charset NAME'");
             std::string name = line.substr(8);
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+            name.erase(0, name.find_first_not_of(" \t") == std::string::npos
+                              ? name.size()
+                              : name.find_first_not_of(" \t"));
             if (name.empty() || name.size() >= charset_field ||
                 !lihchtoid(name.data(), static_cast<uint32_t>(name.size())))
                 return fail("unknown charset '" + name + "'");
@@ -323,7 +326,9 @@ int run_msgdump(const std::vector<std::string> &args) {
     if (kind != 1 && kind != 2) return bad("file kind " + std::to_string(kind) + " is not 1 or 2");
     if (n > 256 || m > n * per_index_block || static_cast<uint64_t>(n + m + 2) * block > f.size())
         return bad("block counts do not match the file");
-    std::string out = "charset " + header_charset(f) + "\n";
+    Source again;
+    again.charset = header_charset(f);
+    std::string out = "charset " + again.charset + "\n";
     out += "# kind " + std::to_string(kind) + ", " + std::to_string(n) + " index blocks, " +
            std::to_string(m) + " message blocks" + (kind == 2 ? " (compile with --kind 2)" : "") +
            "\n";
@@ -340,9 +345,17 @@ int run_msgdump(const std::vector<std::string> &args) {
             out += std::to_string(get16(blk, 2 + 6 * k)) + "\t" +
                    std::to_string(get16(blk, 4 + 6 * k)) + "\t" +
                    escape(blk.data() + from, to - from) + "\n";
+            again.messages.push_back(
+                {get16(blk, 2 + 6 * k), get16(blk, 4 + 6 * k), blk.substr(from, to - from)});
         }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
+    // A file another writer made may lay its blocks out differently.
+    if (compile(again, kind) != f)
+        std::fprintf(stderr,
+                     "velnls: note: %s is laid out differently from what msgc makes of this "
+                     "dump\n",
+                     args[0].c_str());
     return exit_ok;
 }
 
