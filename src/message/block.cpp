@@ -26,17 +26,14 @@ bool block_range(const uint8_t *block, uint32_t size, uint32_t &count, uint32_t 
 bool find_in_block(const uint8_t *block, uint32_t size, uint32_t number, Message &found) noexcept {
     uint32_t count = le16(block);
     if (count == 0 || entries_end(count) > size) return false;
-    // Binary search of the entries, which a well-formed block keeps ascending.
-    uint32_t low = 0, high = count;
-    while (low < high) {
-        uint32_t mid = low + (high - low) / 2;
-        uint32_t n = le16(block + 2 + entry_size * mid);
-        if (n < number)
-            low = mid + 1;
-        else
-            high = mid;
+    // Bisection of the entries, which a well-formed block keeps ascending;
+    // without branches, as the entry sought is anywhere for random numbers.
+    uint32_t low = 0, length = count;
+    while (length > 1) {
+        const uint32_t half = length / 2;
+        low = le16(block + 2 + entry_size * (low + half - 1)) < number ? low + half : low;
+        length -= half;
     }
-    if (low >= count) return false;
     const uint8_t *entry = block + 2 + entry_size * low;
     if (le16(entry) != number) return false;
     uint32_t from = le16(entry + 4), to = le16(entry + entry_size + 4);

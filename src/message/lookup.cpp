@@ -109,25 +109,28 @@ bool preloaded_lookup(MsgHandle &h, uint32_t number) noexcept {
     const uint32_t m = h.message_block_count;
     if (m == 0) return false;
     Area a(h);
-    const uint8_t *last = a.at(header_size + slot_last);
-    auto last_of = [last](uint32_t k) {
+    // Walks byte positions of the slots' last numbers: the step sizes do not
+    // depend on the comparisons, so each step waits for one load only.
+    const uint8_t *at = a.at(header_size + slot_last);
+    auto last_at = [](const uint8_t *p) {
         uint16_t v;
-        std::memcpy(&v, last + static_cast<size_t>(k) * block_slot, 2);
+        std::memcpy(&v, p, 2);
         return static_cast<uint32_t>(v);
     };
-    uint32_t base = 0, length = m;
+    uint32_t length = m;
     while (length > 1) {
-        // The next probe is at base + next - 1 or base + half + next - 1.
         const uint32_t half = length / 2, next = (length - half) / 2;
+        const size_t step = static_cast<size_t>(half) * block_slot;
         if (next > 0) {
-            __builtin_prefetch(last + static_cast<size_t>(base + next - 1) * block_slot);
-            __builtin_prefetch(last + static_cast<size_t>(base + half + next - 1) * block_slot);
+            const size_t ahead = static_cast<size_t>(next - 1) * block_slot;
+            __builtin_prefetch(at + ahead);
+            __builtin_prefetch(at + step + ahead);
         }
-        base = last_of(base + half - 1) < number ? base + half : base;
+        at = last_at(at + step - block_slot) < number ? at + step : at;
         length -= half;
     }
-    if (last_of(base) < number) return false;
-    const uint32_t s = header_size + base * block_slot;
+    if (last_at(at) < number) return false;
+    const uint32_t s = static_cast<uint32_t>(at - a.at(slot_last));
     if (a.first(s) > number) return false;
     Message found;
     if (!find_in_block(a.data(s), block_size, number, found)) return false;
