@@ -204,6 +204,10 @@ TEST(VelnlsOserr, PrintsTheLineAndWithARoomTheLength) {
     r = velnls({"oserr", "9204", "2", "201"}, "", env + " NLS_LANG=GERMAN_GERMANY.WE8ISO8859P1");
     EXPECT_EQ(r.out, "OSD-00201: Datei kann nicht ge\xF6"
                      "ffnet werden (OS 2)\n");
+    // With no setting naming a directory, velnls finds the files it was built with.
+    r = velnls({"oserr", "9207", "0", "210"}, "",
+               "env -u VORNEX_HOME -u VORNEX_DBS -u UTILITY_MSG -u PELLAN71 NLS_LANG=");
+    EXPECT_EQ(r.out, "OSD-00210: end of file reached before all bytes were read\n");
     EXPECT_EQ(velnls({"oserr", "9204", "2"}).status, 2);
     EXPECT_EQ(velnls({"oserr", "--room", "x", "1", "2", "3"}).status, 2);
 }
