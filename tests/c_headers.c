@@ -6,6 +6,7 @@
 _Static_assert(sizeof(NlsStatus) == 192, "NlsStatus is 192 bytes");
 _Static_assert(sizeof(OsStatus) == 12, "OsStatus is three words");
 _Static_assert(sizeof(SortExpansion) == 6 && sizeof(SortContraction) == 6, "6-byte entries");
+_Static_assert(sizeof(MsgCache) == 32 && sizeof(MsgSlot) == 12, "message cache header and slot header");
 
 int main(void) {
     char banner[64];

@@ -15,5 +15,6 @@
 #include "sortkeys.h"
 #include "cipher.h"
 #include "armour.h"
+#include "message.h"
 
 #endif

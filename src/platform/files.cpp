@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/platform.hpp"
@@ -13,6 +14,14 @@ int file_open(const char *name, bool create) noexcept {
     int fd;
     do {
         fd = ::open(name, flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int file_open_read(const char *name) noexcept {
+    int fd;
+    do {
+        fd = ::open(name, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -39,8 +48,33 @@ int64_t transfer_all(Transfer transfer, int fd, Buffer buffer, uint32_t count) n
     return done;
 }
 
+namespace {
+std::atomic<uint64_t> reads{0};
+}
+
+uint64_t file_read_count() noexcept {
+    return reads.load(std::memory_order_relaxed);
+}
+
 int64_t file_read(int fd, void *buffer, uint32_t count) noexcept {
+    reads.fetch_add(1, std::memory_order_relaxed);
     return transfer_all(::read, fd, static_cast<char *>(buffer), count);
+}
+
+int64_t file_read_at(int fd, uint64_t offset, void *buffer, uint32_t count) noexcept {
+    reads.fetch_add(1, std::memory_order_relaxed);
+    auto *p = static_cast<char *>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(fd, p + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done ? static_cast<int64_t>(done) : -1;
+        }
+        if (n == 0) break;
+        done += static_cast<uint32_t>(n);
+    }
+    return done;
 }
 
 int64_t file_write(int fd, const void *buffer, uint32_t count) noexcept {

@@ -28,10 +28,18 @@ void registry_clear() noexcept;
 
 // Files: descriptors, errno as the platform error number.
 int file_open(const char *name, bool create) noexcept;
+// Opens an existing file for reading only (message files are often read-only).
+int file_open_read(const char *name) noexcept;
 bool file_seek(int fd, int32_t offset) noexcept;
 // Transfers up to count bytes; returns how many moved, or -1 on an error.
 int64_t file_read(int fd, void *buffer, uint32_t count) noexcept;
 int64_t file_write(int fd, const void *buffer, uint32_t count) noexcept;
+// Reads up to count bytes at offset without moving the file position, in one
+// call where the platform has one; counted like file_read.
+int64_t file_read_at(int fd, uint64_t offset, void *buffer, uint32_t count) noexcept;
+// How many times file_read was called in this process: lets tests count the
+// block reads a message lookup makes. Never reset; compare two readings.
+uint64_t file_read_count() noexcept;
 bool file_close(int fd) noexcept;
 uint32_t last_error() noexcept;
 void clear_last_error() noexcept;

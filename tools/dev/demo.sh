@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/dev/deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target velnls
+cmake --build --preset default --target velnls messages
 ./build/default/velnls demo

@@ -24,4 +24,13 @@ LD_LIBRARY_PATH="$prefix/lib" "$work/hello-pc"
 cc -std=c99 -Wall -Werror examples/tour.c $(pkg-config --cflags --libs velmnt23) -o "$work/tour-pc"
 LD_LIBRARY_PATH="$prefix/lib" "$work/tour-pc"
 readelf -d "$prefix/lib/libVELMNT23.so" | grep -q 'SONAME.*libVELMNT23.so.1'
+
+# The installed message files give the operating-system error texts.
+clean_env=(env -u VORNEX_HOME -u VORNEX_DBS -u UTILITY_MSG -u PELLAN71)
+line=$("${clean_env[@]}" NLS_LANG=AMERICAN_AMERICA.US7ASCII "$prefix/bin/velnls" oserr 9204 2 201)
+[ "$line" = "OSD-00201: unable to open file (OS 2)" ] || { echo "install-check: oserr printed: $line" >&2; exit 1; }
+line=$("${clean_env[@]}" NLS_LANG=GERMAN_GERMANY.US7ASCII "$prefix/bin/velnls" oserr 9204 2 201)
+[ "$line" = "OSD-00201: Datei kann nicht geoffnet werden (OS 2)" ] || { echo "install-check: oserr printed: $line" >&2; exit 1; }
+line=$("${clean_env[@]}" VORNEX_HOME="$prefix/share/velmnt23" NLS_LANG= "$prefix/bin/velnls" oserr 9207 0 210)
+[ "$line" = "OSD-00210: end of file reached before all bytes were read" ] || { echo "install-check: oserr printed: $line" >&2; exit 1; }
 echo "install-check: the installed package builds and runs both ways"
