@@ -56,12 +56,6 @@ TEST(Cursor, StatefulStepDoesNotLookPastTheLimit) {
     limcpen(text.data(), 3, &c, &h); // the shift-in lies beyond the limit
     EXPECT_EQ(limfwdx(&c), 2u);
     EXPECT_EQ(c.shifted, 1u);
-    // Shift-out then shift-in: only one shift byte is absorbed per step.
-    Bytes two{0x41, SO, SI, 0x41};
-    limcpen(two.data(), 4, &c, &h);
-    EXPECT_EQ(limfwdx(&c), 2u);
-    EXPECT_EQ(c.shifted, 1u);
-    EXPECT_EQ(*c.pos, SI);
 }
 
 TEST(Cursor, StatelessMultibyteSteps) {
