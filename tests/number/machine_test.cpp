@@ -262,3 +262,28 @@ TEST(FromDouble, RoundTripThroughDouble) {
 }
 
 } // namespace
+
+namespace {
+
+// Single precision at the top of its range rounds as IEEE conversion does:
+// within half a unit in the last place above the largest float it is that
+// float, beyond it an infinity, on both signs.
+TEST(ToFloat, LargestFloatBoundary) {
+    const struct {
+        const char *text;
+        uint32_t bits;
+    } cases[] = {
+        {"3.4028234663852886E+38", 0x7F7FFFFFu}, {"3.40282350E+38", 0x7F7FFFFFu},
+        {"3.40282356E+38", 0x7F7FFFFFu},         {"3.40282358E+38", 0x7F800000u},
+        {"3.5E+38", 0x7F800000u},                {"-3.40282350E+38", 0xFF7FFFFFu},
+        {"-3.40282358E+38", 0xFF800000u},        {"3.4028234E+38", 0x7F7FFFFFu},
+    };
+    for (const auto &c : cases) {
+        const float f = to_float(num(c.text));
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        EXPECT_EQ(bits, c.bits) << c.text;
+    }
+}
+
+} // namespace
