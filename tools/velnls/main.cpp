@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <exception>
+
 #include "command.hpp"
 
 namespace velnls {
@@ -137,5 +139,15 @@ int main(int argc, char **argv) {
         return usage_error("unknown command '" + name + "' (try velnls --help)");
     }
     std::vector<std::string> args(argv + first_arg, argv + argc);
-    return c->run(args);
+    // No exception ends the tool: one that a command lets through is reported
+    // as a failed operation.
+    try {
+        return c->run(args);
+    } catch (const std::exception &e) {
+        std::fflush(stdout);
+        return failure(name + ": " + e.what());
+    } catch (...) {
+        std::fflush(stdout);
+        return failure(name + ": unexpected error");
+    }
 }
