@@ -94,6 +94,41 @@ uint32_t str_result(const StrWriter &w, NlsStatus *status) noexcept {
     return w.total;
 }
 
+// The copy between equal shift-based charsets: runs of shift bytes are
+// absorbed (the last one sets the state), one shift byte goes out at each change
+// of state before a character, and a shifted end is closed, as ligcnv copies.
+struct BalancedCopy {
+    uint8_t so, si;
+    uint32_t width;
+    uint32_t in = 0, out = 0; // the states of the input read and the output written
+    uint32_t mid = 0;         // bytes of the current double-byte character read
+
+    // The bytes to write for input byte b (0, 1 or 2 of them) into seq.
+    uint32_t take(uint8_t b, uint8_t *seq) noexcept {
+        if (mid == 0 && (b == so || b == si)) {
+            in = b == so;
+            return 0;
+        }
+        uint32_t n = 0;
+        if (mid == 0 && in != out) {
+            seq[n++] = in ? so : si;
+            out = in;
+        }
+        seq[n++] = b;
+        mid = in ? (mid + 1) % width : 0;
+        return n;
+    }
+};
+
+BalancedCopy balanced_copy(const CharsetDesc *cs) noexcept {
+    BalancedCopy c{cs->shift_out, cs->shift_in, cs->max_width ? cs->max_width : 2u};
+    return c;
+}
+
+bool stateful_charset(const CharsetDesc *cs) noexcept {
+    return cs && (cs->flags & LIC_SHIFT_BASED) && !(cs->flags & LIC_SINGLE_BYTE);
+}
+
 uint32_t str_bytes(StrWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id,
                    NlsStatus *status) noexcept {
     const CharsetDesc *dcs = dst_id == universal_id ? nullptr : charset_by_id(dst_id);
@@ -105,6 +140,16 @@ uint32_t str_bytes(StrWriter &w, LigReader reader, uint16_t dst_id, uint16_t src
     }
     void *user = w.user;
     uint8_t b;
+    if (equal && stateful_charset(scs)) {
+        BalancedCopy c = balanced_copy(scs);
+        while (!w.full && !w.cut && reader(user, &b) == 1) {
+            uint8_t seq[2];
+            const uint32_t n = c.take(b, seq);
+            for (uint32_t i = 0; i < n && !w.full && !w.cut; ++i) w.put(seq[i]);
+        }
+        if (!w.cut && c.out && (!w.answered || w.last > 0)) w.put(c.si);
+        return str_result(w, status);
+    }
     while (!w.full) {
         if (equal) {
             if (reader(user, &b) != 1) break;
@@ -317,6 +362,37 @@ Nls stm_bytes(StmWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id, 
     if (!equal && ((dst_id != universal_id && !dcs) || (src_id != universal_id && !scs)))
         return Nls::route_failed;
     void *user = w.user;
+    if (equal && stateful_charset(scs)) {
+        // The input state is input_shift, the output state flag 1, and flag
+        // 0x80 marks the second byte of a double-byte character as next.
+        BalancedCopy c = balanced_copy(scs);
+        c.in = s.input_shift;
+        c.out = (s.flags & 1u) ? 1u : 0u;
+        c.mid = (s.flags & 0x80u) ? 1u : 0u;
+        bool input_done = false;
+        Nls r = Nls::ok;
+        while (w.room()) {
+            uint8_t b;
+            const int32_t got = reader(user, &b);
+            if (got != 1) {
+                if (got < 0) r = Nls::callback_failed;
+                input_done = got == 0;
+                break;
+            }
+            uint8_t seq[2];
+            const uint32_t n = c.take(b, seq);
+            if (!write_or_keep(w, s, seq, n)) break;
+        }
+        if (c.out && !c.mid && w.room() && !has_pending_output(s) &&
+            (mode == 2 || (mode == 1 && input_done))) {
+            if (!w.put(c.si)) store_pending(s, &c.si, 1);
+            c.out = 0;
+        }
+        s.input_shift = static_cast<uint8_t>(c.in);
+        s.flags = static_cast<uint8_t>((s.flags & ~0x81u) | (c.out ? 1u : 0u) | (c.mid ? 0x80u : 0u));
+        if (w.failed) return Nls::callback_failed;
+        return r;
+    }
     while (w.room()) {
         if (dst_id == universal_id && !equal && mode == 2 && w.answered && w.last == 1) break;
         uint8_t seq[2];

@@ -299,8 +299,20 @@ TEST(ShiftRuns, EveryEntryPointAbsorbsThemAlike) {
                     << "ligstm reading " << budget << " bytes a call";
         }
     // The copy between equal charsets balances its shifts the same way.
-    for (const auto &c : cases)
-        EXPECT_EQ(hex(convert("JA16DBCS", "JA16DBCS", c.runs)), hex(c.single)) << hex(c.runs);
+    for (const auto &c : all)
+        for (const char *cs : {"JA16DBCS", "KO16DBCS"}) {
+            SCOPED_TRACE(std::string(cs) + " copied: " + hex(c.first));
+            EXPECT_EQ(hex(convert(cs, cs, c.first)), hex(c.second)) << "ligcnv";
+            Both io;
+            io.src.data = c.first;
+            NlsStatus st = fresh_status();
+            ligstr(write_byte, id(cs), read_byte, id(cs), &st, &io);
+            EXPECT_EQ(hex(io.sink.data), hex(c.second)) << "ligstr";
+            for (uint32_t budget : {1u, 2u, 3u, 1000u})
+                for (uint32_t room : {1u, 2u, 1000u})
+                    EXPECT_EQ(hex(run_stream(cs, cs, c.first, budget, room, {}, {})), hex(c.second))
+                        << "ligstm reading " << budget << ", writing " << room;
+        }
 }
 
 // What a route writes into a host charset never regroups there: a source
