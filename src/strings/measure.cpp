@@ -129,9 +129,10 @@ extern "C" VELMNT23_API uint32_t linvalid(const char *text, uint32_t bytes, cons
                                         last_single = where;
                                     }
                                 });
-    if (c.stateful && !have_single &&
-        !(bytes > 0 && text[0] == static_cast<char>(lang->shift_out))) {
-        have_single = true; // the text opens in single-byte mode
+    CharCursor opening;
+    (void)limcpen(text, bytes, &opening, lang);
+    if (c.stateful && !have_single && !opening.shifted) {
+        have_single = true; // the text opens in single-byte mode (after its leading shift bytes)
         last_single = 0;
     }
     const uint32_t walked = total + (at_zero ? 1 : 0);

@@ -318,6 +318,8 @@ TEST(CountedMeasure, Lengths) {
     EXPECT_EQ(linvalid(s, 5, &dbcs, &st), 1u); // ends inside a double-byte section
     const char u[] = {'\xC1', SO, 0x45, 0x41, SI, '\xC2'};
     EXPECT_EQ(linvalid(u, 6, &dbcs, &st), 6u);
+    const char r[] = {SI, SO, 0x45, 0x41, 0x45};
+    EXPECT_EQ(linvalid(r, 5, &dbcs, &st), 0u); // its leading run leaves it shifted
     EXPECT_EQ(linvalid("a\x82\xa0", 2, &sjis, &st), 1u);
 }
 
