@@ -108,8 +108,8 @@ Bytes sample(const char *name) {
 // (every block boundary falls at every place of the text): the output is that
 // of one whole conversion.
 TEST(VelnlsConvert, EveryBlockSizeGivesTheWholeTextResult) {
-    const char *names[] = {"JA16SJIS", "JA16EUC", "JA16DBCS", "JA16EBCDIC930", "KO16KSC5601",
-                           "KO16DBCS"};
+    const char *names[] = {"JA16SJIS",    "JA16EUC",  "JA16DBCS", "JA16EBCDIC930",
+                           "KO16KSC5601", "KO16DBCS", "JA16TSTSET"};
     for (const char *from : names)
         for (const char *to : names) {
             const bool stateful = (cs(from)->flags | cs(to)->flags) & LIC_SHIFT_BASED;
@@ -152,8 +152,9 @@ TEST(VelnlsConvert, MalformedCharactersKeepTheirNeighbours) {
             EXPECT_EQ(hex(Bytes(r.out.begin(), r.out.end())), hex(whole)) << c.from << " " << hex(c.in);
         }
     }
-    // Random bytes through every route of two or more steps between these charsets.
-    const char *names[] = {"JA16SJIS", "JA16EUC", "JA16DBCS", "JA16EBCDIC930", "KO16KSC5601", "KO16DBCS", "ZHT16BIG5", "ZHT32EUC"};
+    // Random bytes through every route between these charsets.
+    const char *names[] = {"JA16SJIS",    "JA16EUC",  "JA16DBCS",  "JA16EBCDIC930", "JA16TSTSET",
+                           "KO16KSC5601", "KO16DBCS", "ZHT16BIG5", "ZHT32EUC"};
     uint32_t seed = 7;
     auto rnd = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
     for (const char *from : names)
@@ -166,6 +167,26 @@ TEST(VelnlsConvert, MalformedCharactersKeepTheirNeighbours) {
             if (st.status_code != 0) continue;
             auto r = veltest::velnls({"convert", "-f", from, "-t", to}, str(in),
                                      "VELNLS_CONVERT_BLOCK=" + std::to_string(1 + rnd() % 5));
+            // Every letter that is a character of the input in its own
+            // charset's counting comes out, in order.
+            LangId h;
+            const std::string loc = std::string("AMERICAN_AMERICA.") + from;
+            lihlntoid(loc.c_str(), static_cast<uint32_t>(loc.size()), &h);
+            CharCursor c;
+            limcpen(in.data(), static_cast<uint32_t>(in.size()), &c, &h);
+            size_t at = 0;
+            while (static_cast<size_t>(c.pos - c.start) < in.size()) {
+                const size_t left = in.size() - static_cast<size_t>(c.pos - c.start);
+                if (limcsb(&c) && limclen(&c) <= left && limalpx(&c) && (*c.pos < 0x80) == (lihasc(&h) != 0)) {
+                    const Bytes one = convert(to, from, {*c.pos});
+                    if (one.size() == 1) {
+                        at = std::find(whole.begin() + static_cast<std::ptrdiff_t>(std::min(at, whole.size())), whole.end(), one[0]) - whole.begin();
+                        EXPECT_LT(at, whole.size()) << from << " to " << to << ": letter " << hex({*c.pos}) << " lost from " << hex(in) << " -> " << hex(whole);
+                        ++at;
+                    }
+                }
+                limadv(&c);
+            }
             // Input cut inside a character at its end is reported; what was
             // converted equals the whole conversion as far as it goes.
             EXPECT_EQ(hex(Bytes(r.out.begin(), r.out.end())), hex(Bytes(whole.begin(), whole.begin() + std::min(whole.size(), r.out.size()))))
