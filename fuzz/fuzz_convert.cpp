@@ -30,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<uint8_t> src(data, data + size); // exactly the stated length
     std::vector<uint8_t> out1(room ? room : 1), out2(room ? room : 1);
     NlsStatus fresh{}, warm{};
-    uint32_t n1 = ligcnv(out1.data(), to, room, src.data(), from, static_cast<uint32_t>(size), &fresh);
+    uint32_t n1 =
+        ligcnv(out1.data(), to, room, src.data(), from, static_cast<uint32_t>(size), &fresh);
     ligcnv(out2.data(), to, room, src.data(), from, static_cast<uint32_t>(size), &warm);
-    uint32_t n2 = ligcnv(out2.data(), to, room, src.data(), from, static_cast<uint32_t>(size), &warm);
+    uint32_t n2 =
+        ligcnv(out2.data(), to, room, src.data(), from, static_cast<uint32_t>(size), &warm);
     if (n1 > room || n2 != n1 || fresh.status_code != warm.status_code) std::abort();
     if (std::memcmp(out1.data(), out2.data(), n1) != 0) std::abort();
 
@@ -73,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // as it goes.
         if ((to->flags & LIC_SHIFT_BASED) && !io.out.empty() && io.out.back() == to->shift_in)
             io.out.pop_back();
-        if (ss.status_code == 0 && !io.out.empty() && (io.out.size() > nw ||
-                                    std::memcmp(io.out.data(), whole.data(), io.out.size()) != 0))
+        if (ss.status_code == 0 && !io.out.empty() &&
+            (io.out.size() > nw || std::memcmp(io.out.data(), whole.data(), io.out.size()) != 0))
             std::abort();
     }
     return 0;

@@ -12,8 +12,8 @@
 
 namespace {
 
-const char *const charsets[] = {"WE8ISO8859P1", "WE8DEC",        "JA16SJIS",    "JA16EUC",
-                                "JA16DBCS",     "KO16DBCS",      "ZHT16BIG5",   "KO16KSC5601",
+const char *const charsets[] = {"WE8ISO8859P1", "WE8DEC",        "JA16SJIS",  "JA16EUC",
+                                "JA16DBCS",     "KO16DBCS",      "ZHT16BIG5", "KO16KSC5601",
                                 "WE8EBCDIC500", "JA16EBCDIC930", "ZHT32EUC"};
 const char *const sorts[] = {"BINARY", "XGERMAN", "XSPANISH",     "XDANISH",
                              "XSWISS", "XDUTCH",  "WEST_EUROPEAN"};
@@ -98,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CharCursor out;
     std::unique_ptr<char[]> obuf(new char[2 * tn + 2]);
     (void)limopen(obuf.get(), static_cast<uint32_t>(2 * tn + 2), &out, &h, 1);
-    if (liicps(&out, static_cast<uint32_t>(2 * tn + 2), t.get(), LIM_TERM_LIMIT, &st) >
-        2 * tn + 2)
+    if (liicps(&out, static_cast<uint32_t>(2 * tn + 2), t.get(), LIM_TERM_LIMIT, &st) > 2 * tn + 2)
         std::abort();
     return 0;
 }

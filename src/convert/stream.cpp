@@ -389,7 +389,8 @@ Nls stm_bytes(StmWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id, 
             c.out = 0;
         }
         s.input_shift = static_cast<uint8_t>(c.in);
-        s.flags = static_cast<uint8_t>((s.flags & ~0x81u) | (c.out ? 1u : 0u) | (c.mid ? 0x80u : 0u));
+        s.flags =
+            static_cast<uint8_t>((s.flags & ~0x81u) | (c.out ? 1u : 0u) | (c.mid ? 0x80u : 0u));
         if (w.failed) return Nls::callback_failed;
         return r;
     }

@@ -132,9 +132,12 @@ extern "C" void lnmnur(const uint8_t *num, int32_t len, void *value, uint32_t si
         const double halfway = largest + std::ldexp(1.0, 103);
         const double mag = std::fabs(v);
         float f;
-        if (x.inf || mag <= largest) f = static_cast<float>(v);
-        else if (mag < halfway) f = v < 0 ? -FLT_MAX : FLT_MAX;
-        else f = v < 0 ? -HUGE_VALF : HUGE_VALF;
+        if (x.inf || mag <= largest)
+            f = static_cast<float>(v);
+        else if (mag < halfway)
+            f = v < 0 ? -FLT_MAX : FLT_MAX;
+        else
+            f = v < 0 ? -HUGE_VALF : HUGE_VALF;
         std::memcpy(value, &f, 4);
     }
 }
@@ -219,7 +222,8 @@ extern "C" void lnmren(const void *value, uint32_t size, uint8_t *out, uint32_t 
     }
     // 9. Encoding (trailing zeros removed, the terminator for a negative number).
     uint8_t dd[9];
-    for (int i = 0; i < count; ++i) dd[i] = static_cast<uint8_t>(d[i] < 0 ? 0 : d[i] > 99 ? 99 : d[i]);
+    for (int i = 0; i < count; ++i)
+        dd[i] = static_cast<uint8_t>(d[i] < 0 ? 0 : d[i] > 99 ? 99 : d[i]);
     n = encode(neg, e, dd, count, bytes);
     put(out, outlen, bytes, n);
 }

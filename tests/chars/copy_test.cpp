@@ -313,9 +313,9 @@ namespace {
 TEST(Copy, StopsAtAZeroInsideACharacterAndAbsorbsShiftRuns) {
     const struct {
         const char *charset;
-        Bytes text;      // a character, then what follows
-        Bytes copied;    // what limcpcx writes
-        uint32_t count;  // the source bytes it reports
+        Bytes text;     // a character, then what follows
+        Bytes copied;   // what limcpcx writes
+        uint32_t count; // the source bytes it reports
     } cases[] = {
         {"JA16SJIS", {0x81, 0x00, 'S', 'E'}, {0x81}, 1},
         {"ZHT32EUC", {0x8E, 0xA2, 0x00, 'S'}, {0x8E, 0xA2}, 2},

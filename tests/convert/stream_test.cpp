@@ -270,16 +270,21 @@ TEST(ShiftRuns, EveryEntryPointAbsorbsThemAlike) {
         {{SI, SO, SO, SI}, {}},
         {{SO, SI, SO, 0x45, 0x41, SI}, {SO, 0x45, 0x41, SI}},
         {{0xC1, SI, SI, SO, SO, 0x45, 0x41, SI, SO, SI}, {0xC1, SO, 0x45, 0x41, SI}},
-        {{SO, 0x45, 0x41, SO, SO, 0x45, 0x42, SI, SI, SI, 0xC1}, {SO, 0x45, 0x41, 0x45, 0x42, SI, 0xC1}},
-        {{0xC1, SO, SI, SO, SI, SO, 0x45, 0x41, SI, SO, SI, 0xC2, SO}, {0xC1, SO, 0x45, 0x41, SI, 0xC2}},
+        {{SO, 0x45, 0x41, SO, SO, 0x45, 0x42, SI, SI, SI, 0xC1},
+         {SO, 0x45, 0x41, 0x45, 0x42, SI, 0xC1}},
+        {{0xC1, SO, SI, SO, SI, SO, 0x45, 0x41, SI, SO, SI, 0xC2, SO},
+         {0xC1, SO, 0x45, 0x41, SI, 0xC2}},
     };
     Bytes long_run = {0xC1};
     long_run.insert(long_run.end(), 150, SO);
     long_run.insert(long_run.end(), {0x45, 0x41, SI});
     const struct {
         const char *from, *to;
-    } pairs[] = {{"JA16DBCS", "JA16SJIS"}, {"JA16DBCS", "JA16EBCDIC930"}, {"JA16DBCS", "JA16EUC"},
-                 {"JA16EBCDIC930", "JA16DBCS"}, {"KO16DBCS", "KO16KSC5601"}};
+    } pairs[] = {{"JA16DBCS", "JA16SJIS"},
+                 {"JA16DBCS", "JA16EBCDIC930"},
+                 {"JA16DBCS", "JA16EUC"},
+                 {"JA16EBCDIC930", "JA16DBCS"},
+                 {"KO16DBCS", "KO16KSC5601"}};
     std::vector<std::pair<Bytes, Bytes>> all;
     for (const auto &c : cases) all.push_back({c.runs, c.single});
     all.push_back({long_run, {0xC1, SO, 0x45, 0x41, SI}}); // a run longer than a chunk

@@ -59,11 +59,13 @@ TEST(VelnlsConvert, BlocksGiveTheWholeTextResult) {
     for (int i = 0; i < 200000; ++i) kanji.insert(kanji.end(), {0x88, uint8_t(0x9F + i % 90)});
     for (const char *to : {"JA16DBCS", "JA16EBCDIC930"}) {
         st = fresh_status();
-        const Bytes want = convert(to, "JA16SJIS", kanji, static_cast<uint32_t>(kanji.size() + 8), st);
+        const Bytes want =
+            convert(to, "JA16SJIS", kanji, static_cast<uint32_t>(kanji.size() + 8), st);
         r = veltest::velnls({"convert", "-f", "JA16SJIS", "-t", to}, str(kanji));
         EXPECT_TRUE(r.out == str(want)) << to;
         st = fresh_status();
-        const Bytes via = convert("JA16EBCDIC930", to, want, static_cast<uint32_t>(want.size() + 8), st);
+        const Bytes via =
+            convert("JA16EBCDIC930", to, want, static_cast<uint32_t>(want.size() + 8), st);
         r = veltest::velnls({"convert", "-f", to, "-t", "JA16EBCDIC930"}, str(want));
         EXPECT_TRUE(r.out == str(via)) << to << " to JA16EBCDIC930";
     }
@@ -74,14 +76,16 @@ TEST(VelnlsConvert, BlocksGiveTheWholeTextResult) {
 Bytes sample(const char *name) {
     Bytes sjis, ksc;
     for (int i = 0; i < 12; ++i) {
-        sjis.insert(sjis.end(), {uint8_t('a' + i), 0x88, uint8_t(0x9F + i), 0x89, uint8_t(0x40 + i)});
+        sjis.insert(sjis.end(),
+                    {uint8_t('a' + i), 0x88, uint8_t(0x9F + i), 0x89, uint8_t(0x40 + i)});
         if (i % 4 == 0) sjis.push_back(0xB1);
         ksc.insert(ksc.end(), {uint8_t('a' + i), 0xB0, uint8_t(0xA1 + i), 0xC7, uint8_t(0xA1 + i)});
     }
     const std::string n = name;
     if (n == "JA16SJIS") return sjis;
     if (n == "KO16KSC5601") return ksc;
-    Bytes t = n.rfind("KO", 0) == 0 ? convert(name, "KO16KSC5601", ksc) : convert(name, "JA16SJIS", sjis);
+    Bytes t =
+        n.rfind("KO", 0) == 0 ? convert(name, "KO16KSC5601", ksc) : convert(name, "JA16SJIS", sjis);
     if (!(cs(name)->flags & LIC_SHIFT_BASED)) return t;
     // Runs of every mix at the start, inside runs and between single bytes, and at the end.
     Bytes r = {0x0E, 0x0F};
@@ -108,7 +112,7 @@ Bytes sample(const char *name) {
 // (every block boundary falls at every place of the text): the output is that
 // of one whole conversion.
 TEST(VelnlsConvert, EveryBlockSizeGivesTheWholeTextResult) {
-    const char *names[] = {"JA16SJIS",    "JA16EUC",  "JA16DBCS", "JA16EBCDIC930",
+    const char *names[] = {"JA16SJIS",    "JA16EUC",  "JA16DBCS",  "JA16EBCDIC930",
                            "KO16KSC5601", "KO16DBCS", "JA16TSTSET"};
     for (const char *from : names)
         for (const char *to : names) {
@@ -145,11 +149,13 @@ TEST(VelnlsConvert, MalformedCharactersKeepTheirNeighbours) {
     for (const auto &c : cases) {
         const Bytes whole = convert(c.to, c.from, c.in);
         const std::string w = str(whole);
-        EXPECT_NE(w.find(c.survivors), std::string::npos) << c.from << " " << hex(c.in) << ": " << hex(whole);
+        EXPECT_NE(w.find(c.survivors), std::string::npos)
+            << c.from << " " << hex(c.in) << ": " << hex(whole);
         for (int block = 1; block <= 3; ++block) {
             auto r = veltest::velnls({"convert", "-f", c.from, "-t", c.to}, str(c.in),
                                      "VELNLS_CONVERT_BLOCK=" + std::to_string(block));
-            EXPECT_EQ(hex(Bytes(r.out.begin(), r.out.end())), hex(whole)) << c.from << " " << hex(c.in);
+            EXPECT_EQ(hex(Bytes(r.out.begin(), r.out.end())), hex(whole))
+                << c.from << " " << hex(c.in);
         }
     }
     // Random bytes through every route between these charsets.
@@ -161,7 +167,8 @@ TEST(VelnlsConvert, MalformedCharactersKeepTheirNeighbours) {
         for (const char *to : names) {
             if (std::string(from) == to) continue;
             Bytes in(40);
-            for (uint8_t &x : in) x = static_cast<uint8_t>(rnd() % 3 == 0 ? 0x41 + rnd() % 26 : rnd());
+            for (uint8_t &x : in)
+                x = static_cast<uint8_t>(rnd() % 3 == 0 ? 0x41 + rnd() % 26 : rnd());
             NlsStatus st = fresh_status();
             const Bytes whole = convert(to, from, in, 400, st);
             if (st.status_code != 0) continue;
@@ -177,11 +184,17 @@ TEST(VelnlsConvert, MalformedCharactersKeepTheirNeighbours) {
             size_t at = 0;
             while (static_cast<size_t>(c.pos - c.start) < in.size()) {
                 const size_t left = in.size() - static_cast<size_t>(c.pos - c.start);
-                if (limcsb(&c) && limclen(&c) <= left && limalpx(&c) && (*c.pos < 0x80) == (lihasc(&h) != 0)) {
+                if (limcsb(&c) && limclen(&c) <= left && limalpx(&c) &&
+                    (*c.pos < 0x80) == (lihasc(&h) != 0)) {
                     const Bytes one = convert(to, from, {*c.pos});
                     if (one.size() == 1) {
-                        at = std::find(whole.begin() + static_cast<std::ptrdiff_t>(std::min(at, whole.size())), whole.end(), one[0]) - whole.begin();
-                        EXPECT_LT(at, whole.size()) << from << " to " << to << ": letter " << hex({*c.pos}) << " lost from " << hex(in) << " -> " << hex(whole);
+                        at = std::find(whole.begin() +
+                                           static_cast<std::ptrdiff_t>(std::min(at, whole.size())),
+                                       whole.end(), one[0]) -
+                             whole.begin();
+                        EXPECT_LT(at, whole.size())
+                            << from << " to " << to << ": letter " << hex({*c.pos}) << " lost from "
+                            << hex(in) << " -> " << hex(whole);
                         ++at;
                     }
                 }
@@ -189,7 +202,9 @@ TEST(VelnlsConvert, MalformedCharactersKeepTheirNeighbours) {
             }
             // Input cut inside a character at its end is reported; what was
             // converted equals the whole conversion as far as it goes.
-            EXPECT_EQ(hex(Bytes(r.out.begin(), r.out.end())), hex(Bytes(whole.begin(), whole.begin() + std::min(whole.size(), r.out.size()))))
+            EXPECT_EQ(
+                hex(Bytes(r.out.begin(), r.out.end())),
+                hex(Bytes(whole.begin(), whole.begin() + std::min(whole.size(), r.out.size()))))
                 << from << " to " << to << ": " << hex(in);
         }
 }

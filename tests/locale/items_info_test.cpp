@@ -169,8 +169,10 @@ TEST(Items, LilinfoCutsConvertedText) {
     const struct {
         const char *locale;
         uint32_t code;
-    } cases[] = {{"JAPANESE_JAPAN.JA16SJIS", 14}, {"JAPANESE_JAPAN.JA16SJIS", 0},
-                 {"FRENCH_FRANCE.US7ASCII", 15},  {"JAPANESE_JAPAN.JA16EUC", 14}};
+    } cases[] = {{"JAPANESE_JAPAN.JA16SJIS", 14},
+                 {"JAPANESE_JAPAN.JA16SJIS", 0},
+                 {"FRENCH_FRANCE.US7ASCII", 15},
+                 {"JAPANESE_JAPAN.JA16EUC", 14}};
     for (const auto &k : cases) {
         const LangId h = from(k.locale);
         char whole[64];

@@ -11,7 +11,9 @@ using namespace numtest;
 
 namespace {
 
-N num(const std::string &text) { return encode(exact(text)); }
+N num(const std::string &text) {
+    return encode(exact(text));
+}
 const N pinf = from_hex("FF 65"), ninf = from_hex("00"), zero = from_hex("80");
 
 struct SniCase {
@@ -90,7 +92,8 @@ TEST(ToInt, Cases) {
         std::memset(buf, 0xCC, sizeof buf);
         int32_t st = lnmsni(x.p(), x.len(), buf, c.size, c.flags);
         EXPECT_EQ(st, c.status) << c.value << " size " << c.size << " flags " << c.flags;
-        EXPECT_EQ(read_int(buf, c.size, c.flags & 0x7F), c.written) << c.value << " size " << c.size;
+        EXPECT_EQ(read_int(buf, c.size, c.flags & 0x7F), c.written)
+            << c.value << " size " << c.size;
         EXPECT_EQ(buf[c.size], 0xCC) << "only size bytes are written";
     }
 }
@@ -273,10 +276,14 @@ TEST(ToFloat, LargestFloatBoundary) {
         const char *text;
         uint32_t bits;
     } cases[] = {
-        {"3.4028234663852886E+38", 0x7F7FFFFFu}, {"3.40282350E+38", 0x7F7FFFFFu},
-        {"3.40282356E+38", 0x7F7FFFFFu},         {"3.40282358E+38", 0x7F800000u},
-        {"3.5E+38", 0x7F800000u},                {"-3.40282350E+38", 0xFF7FFFFFu},
-        {"-3.40282358E+38", 0xFF800000u},        {"3.4028234E+38", 0x7F7FFFFFu},
+        {"3.4028234663852886E+38", 0x7F7FFFFFu},
+        {"3.40282350E+38", 0x7F7FFFFFu},
+        {"3.40282356E+38", 0x7F7FFFFFu},
+        {"3.40282358E+38", 0x7F800000u},
+        {"3.5E+38", 0x7F800000u},
+        {"-3.40282350E+38", 0xFF7FFFFFu},
+        {"-3.40282358E+38", 0xFF800000u},
+        {"3.4028234E+38", 0x7F7FFFFFu},
     };
     for (const auto &c : cases) {
         const float f = to_float(num(c.text));

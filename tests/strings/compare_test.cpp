@@ -201,8 +201,8 @@ TEST(NordicSorts, AaContractionAndUdiaeresisAsY) {
         const char *a, *b;
         int order;
     } cases[] = {
-        {"Aarhus", "Abe", 1},         {"aarhus", "abe", 1},   {"AARHUS", "ABE", 1},
-        {"\xC5lborg", "Aarhus", -1},  {"\xE5lborg", "aarhus", -1},
+        {"Aarhus", "Abe", 1},        {"aarhus", "abe", 1},        {"AARHUS", "ABE", 1},
+        {"\xC5lborg", "Aarhus", -1}, {"\xE5lborg", "aarhus", -1},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(sign(compare(xd, c.a, c.b)), c.order) << c.a << " " << c.b;

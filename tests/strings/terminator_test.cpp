@@ -17,16 +17,19 @@ using Bytes = std::vector<uint8_t>;
 
 struct Cut {
     const char *charset;
-    Bytes text;         // ends with the zero byte that cuts a character
-    uint32_t end;       // where the whole characters before the cut end (shift bytes after them included)
+    Bytes text;   // ends with the zero byte that cuts a character
+    uint32_t end; // where the whole characters before the cut end (shift bytes after them included)
     uint32_t characters; // how many they are
-    Bytes copied;       // what lincop writes of it, terminator included
+    Bytes copied;        // what lincop writes of it, terminator included
 };
 
 const Cut cuts[] = {
     {"JA16DBCS", {0x0E, 0x41, 0x42, 0x00}, 3, 1, {0x0E, 0x41, 0x42, 0x0F, 0x00}},
     {"KO16DBCS", {0x0E, 0x41, 0x42, 0x41, 0x00}, 3, 1, {0x0E, 0x41, 0x42, 0x0F, 0x00}},
-    {"JA16EBCDIC930", {0xF1, 0x0E, 0x41, 0x42, 0x0F, 0x0E, 0x00}, 6, 2,
+    {"JA16EBCDIC930",
+     {0xF1, 0x0E, 0x41, 0x42, 0x0F, 0x0E, 0x00},
+     6,
+     2,
      {0xF1, 0x0E, 0x41, 0x42, 0x0F, 0x00}},
     {"ZHT32EUC", {0x31, 0x32, 0x8E, 0x00}, 2, 2, {0x31, 0x32, 0x00}},
     {"ZHT32EUC", {0x31, 0x8E, 0xA2, 0x00}, 1, 1, {0x31, 0x00}},
@@ -39,7 +42,8 @@ const Cut cuts[] = {
 const std::string secret = "SECRET";
 
 bool leaks(const uint8_t *p, size_t n) {
-    return std::any_of(p, p + n, [](uint8_t b) { return secret.find(char(b)) != std::string::npos; });
+    return std::any_of(p, p + n,
+                       [](uint8_t b) { return secret.find(char(b)) != std::string::npos; });
 }
 
 // The text followed in memory by the secret, or exactly as long as the text
@@ -53,13 +57,16 @@ std::unique_ptr<uint8_t[]> placed(const Bytes &text, bool with_secret) {
 }
 
 TEST(Terminator, EveryOperationStopsAtAZeroInsideACharacter) {
-    using Copy = uint32_t (*)(char *, uint32_t, const char *, uint32_t, const LangId *,
-                              NlsStatus *);
+    using Copy =
+        uint32_t (*)(char *, uint32_t, const char *, uint32_t, const LangId *, NlsStatus *);
     const struct {
         const char *name;
         Copy fn;
-    } copies[] = {{"lincop", lincop}, {"lincpm", lincpm}, {"lincps", lincps},
-                  {"lincpl", lincpl}, {"lincpu", lincpu}};
+    } copies[] = {{"lincop", lincop},
+                  {"lincpm", lincpm},
+                  {"lincps", lincps},
+                  {"lincpl", lincpl},
+                  {"lincpu", lincpu}};
     for (const Cut &k : cuts)
         for (bool with_secret : {true, false}) {
             SCOPED_TRACE(std::string(k.charset) + " text of " + std::to_string(k.text.size()) +

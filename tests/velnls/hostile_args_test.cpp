@@ -30,9 +30,15 @@ std::vector<std::vector<std::string>> command_lines() {
 
 TEST(VelnlsHostile, DirectoriesAndMissingFilesGiveAStatus) {
     const std::vector<std::vector<std::string>> prefixes = {
-        {"chars", "JA16SJIS"},  {"chars", "WE8ISO8859P1"}, {"convert", "-f", "JA16SJIS", "-t", "JA16EUC"},
-        {"sort"},               {"sort", "--locale", "GERMAN_GERMANY.WE8ISO8859P1"}, {"charset"},
-        {"locales"},            {"compare", "a"},           {"num", "add", "1"}};
+        {"chars", "JA16SJIS"},
+        {"chars", "WE8ISO8859P1"},
+        {"convert", "-f", "JA16SJIS", "-t", "JA16EUC"},
+        {"sort"},
+        {"sort", "--locale", "GERMAN_GERMANY.WE8ISO8859P1"},
+        {"charset"},
+        {"locales"},
+        {"compare", "a"},
+        {"num", "add", "1"}};
     auto lines = command_lines();
     ASSERT_GE(lines.size(), 10u);
     lines.insert(lines.end(), prefixes.begin(), prefixes.end());

@@ -1,10 +1,10 @@
 // velnls convert: converts files (or standard input) between two built-in
 // character sets, in bounded memory, with the same bytes as converting the
 // whole text at once.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <vector>
 
