@@ -143,11 +143,6 @@ struct Writer {
         p[3] = static_cast<uint8_t>(code);
         p += 4;
     }
-    // Writes a shift byte as it stands and takes on its state.
-    inline void shift(uint8_t b) noexcept {
-        *p++ = b;
-        shifted = (b == shift_out);
-    }
 };
 
 // A cursor over a byte buffer of the engine's own (a chunk of source
