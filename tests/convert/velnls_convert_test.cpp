@@ -33,6 +33,14 @@ TEST(VelnlsConvert, IncompleteInputIsConvertedAsFarAsItGoes) {
               "velnls: standard input: input ends inside a character (1 byte not converted)\n");
 }
 
+TEST(VelnlsConvert, ShiftBytesAloneAreNoIncompleteCharacter) {
+    for (const std::string in : {"\x0e\x0f", "\x0e", "\x0f\x0f\x0e", "\xc1\x0e\x0f"}) {
+        auto r = veltest::velnls({"convert", "-f", "JA16DBCS", "-t", "JA16SJIS"}, in);
+        EXPECT_EQ(r.status, 0) << hex(Bytes(in.begin(), in.end())) << ": " << r.err;
+        EXPECT_EQ(r.out, in[0] == '\xc1' ? "A" : "");
+    }
+}
+
 TEST(VelnlsConvert, BlocksGiveTheWholeTextResult) {
     // Long enough for several blocks, with double-byte runs crossing block ends
     // on both a stateful source and a stateful destination.
