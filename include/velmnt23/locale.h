@@ -292,6 +292,12 @@ VELMNT23_API uint16_t lihh2ci(const CharsetDesc *descriptor) VELMNT23_NOEXCEPT;
 VELMNT23_API const CharsetDesc *lihdtchid(const LangId *handle) VELMNT23_NOEXCEPT;
 /* "language_territory.charset" into out (capacity out_length); null when 0. */
 VELMNT23_API char *lihidtolang(const LangId *handle, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
+/* The Unicode scalar value of the character that universal code `code`
+   (0-999) names, or LIH_NO_SCALAR for a code that names none (128, a code
+   without a character, or one out of range). An extra of this library beside
+   the locale tables, for clients that show or exchange what a charset's bytes are. */
+#define LIH_NO_SCALAR 0xFFFFFFFFu
+VELMNT23_API uint32_t lihuscalar(uint32_t code) VELMNT23_NOEXCEPT;
 
 /* ---- Table enumeration ------------------------------------------ */
 

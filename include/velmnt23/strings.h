@@ -40,8 +40,15 @@ VELMNT23_API uint32_t linvalid(const char *text, uint32_t bytes, const LangId *l
 /* Length without trailing single-byte spaces. */
 VELMNT23_API uint32_t linrsp(const char *text, uint32_t bytes, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Truncates a terminated text in place to fit in `bytes`; the new length,
-   terminator included. */
+/* Cuts a terminated text in place to whole characters within `bytes` bytes
+   and returns the bytes it then takes from the start. The walk keeps each
+   character that fits (in a shift-based charset with room for a closing
+   shift-in after a double-byte one), stopping at the zero byte. Then, in a
+   shift-based charset, a trailing shift byte is taken back and a shift-in is
+   written when a double-byte section is open and room remains. A zero byte
+   follows when room remains; the result counts it. When the kept text fills
+   all `bytes` bytes no terminator is written and the text is no longer
+   terminated within them. The status count is the bytes the walk kept. */
 VELMNT23_API uint32_t lintrn(char *text, uint32_t bytes, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
@@ -63,7 +70,12 @@ VELMNT23_API uint32_t lincpu(char *dest, uint32_t room, const char *source, uint
 /* Appends the terminated source to the terminated text in dest (room bytes in
    all); bytes appended. The status result word receives the destination's
    length after the append, terminator included when one was written. A
-   destination with no zero byte within the room gets nothing appended. */
+   destination with no zero byte within the room gets nothing appended. When
+   the source does not fit whole, the characters that fit are kept with no
+   terminator after them (when none fits, the destination stays terminated)
+   and the status is NLS_NO_ROOM. A text ends at its
+   first zero byte, also one that falls inside a character (whose bytes before
+   it are then dropped). */
 VELMNT23_API uint32_t lincat(char *dest, const char *source, uint32_t room, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Text to wide codes: size and the result are in bytes (4 per code). A count

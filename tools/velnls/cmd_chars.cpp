@@ -1,13 +1,11 @@
 // velnls chars: one line per character of a text: offset, bytes, classes,
 // display width, lower- and upper-case forms.
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "charset_name.hpp"
 #include "command.hpp"
-#include "locale/handle.hpp"
 #include "velmnt23/chars.h"
 
 namespace velnls {
@@ -47,7 +45,7 @@ struct Classes {
 // A single-byte charset: the generic class word (liclas) with the masks of the
 // generic classes; graphic is a letter, digit or punctuation, printable also the blank.
 Classes generic_classes(const LangId &h, uint8_t byte) {
-    const uint16_t *to_universal = vel::locale::to_universal_of(&h);
+    const uint16_t *to_universal = lictbn[h.charset]->to_universal;
     const uint16_t code = to_universal ? to_universal[byte] : byte;
     const uint16_t w = liclas[code < 1000 ? code : LIC_NO_CHARACTER];
     Classes k{};
@@ -90,8 +88,8 @@ bool print_chars(std::FILE *out, const LangId &h, const std::string &text) {
         uint32_t width = 1;
         if (h.flags & LIH_SINGLE_BYTE) {
             classes = generic_classes(h, *c.pos).letters();
-            lower = hex_code(vel::locale::lower_map_of(&h)[*c.pos]);
-            upper = hex_code(vel::locale::upper_map_of(&h)[*c.pos]);
+            lower = hex_code(lictbn[h.charset]->lower[*c.pos]);
+            upper = hex_code(lictbn[h.charset]->upper[*c.pos]);
         } else {
             classes = cursor_classes(c).letters();
             if (!limcsb(&c)) width = limdspx(&c);
@@ -105,11 +103,23 @@ bool print_chars(std::FILE *out, const LangId &h, const std::string &text) {
     return true;
 }
 
+// A handle for AMERICAN_AMERICA in the charset at index.
 LangId handle_for(int index) {
+    const std::string name = std::string("AMERICAN_AMERICA.") + lictbn[index]->name;
     LangId h;
-    vel::locale::init_handle(h, vel::locale::default_language, vel::locale::use_language_default,
-                             static_cast<uint16_t>(index));
+    lihlntoid(name.c_str(), static_cast<uint32_t>(name.size()), &h);
     return h;
+}
+
+// The whole content of a stream; false when it cannot be read (a directory,
+// an input error).
+bool read_all(std::FILE *f, std::string &text) {
+    char buf[65536];
+    for (;;) {
+        const size_t n = std::fread(buf, 1, sizeof buf, f);
+        text.append(buf, n);
+        if (n < sizeof buf) return !std::ferror(f);
+    }
 }
 
 int run_chars(const std::vector<std::string> &args) {
@@ -120,11 +130,12 @@ int run_chars(const std::vector<std::string> &args) {
     if (index < 0) return usage_error("unknown character set '" + args[0] + "'");
     std::string text;
     if (args.size() == 2) {
-        std::ifstream f(args[1], std::ios::binary);
-        if (!f) return usage_error("chars: cannot read '" + args[1] + "'");
-        text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    } else {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        std::FILE *f = std::fopen(args[1].c_str(), "rb");
+        const bool ok = f && read_all(f, text);
+        if (f) std::fclose(f);
+        if (!ok) return usage_error("chars: cannot read '" + args[1] + "'");
+    } else if (!read_all(stdin, text)) {
+        return usage_error("chars: cannot read standard input");
     }
     const LangId h = handle_for(index);
     if (!print_chars(stdout, h, text)) {

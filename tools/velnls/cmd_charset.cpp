@@ -1,7 +1,6 @@
 // velnls charset: a built-in character set's descriptor and, with --map, its byte table.
 #include "charset_name.hpp"
 #include "command.hpp"
-#include "locale/tables/universal.hpp"
 #include "velmnt23/locale.h"
 
 namespace velnls {
@@ -16,9 +15,8 @@ void print_map(std::FILE *out, const CharsetDesc *d) {
     for (unsigned b = 0; b < 256; ++b) {
         if (d->flags & LIC_SINGLE_BYTE) {
             uint16_t code = d->to_universal[b];
-            uint32_t scalar = vel::locale::universal_scalar(code);
-            if (code == vel::locale::universal_no_character ||
-                scalar == vel::locale::universal_no_scalar)
+            uint32_t scalar = lihuscalar(code);
+            if (code == LIC_NO_CHARACTER || scalar == LIH_NO_SCALAR)
                 std::fprintf(out, "%02X\t%u\t-\n", b, code);
             else
                 std::fprintf(out, "%02X\t%u\tU+%04X\n", b, code, scalar);
@@ -58,7 +56,7 @@ void demo(std::FILE *out) {
     std::fprintf(out,
                  "e acute: byte E9 in WE8ISO8859P1 -> universal code %u (U+%04X) -> byte %02X in "
                  "WE8EBCDIC37\n",
-                 code, vel::locale::universal_scalar(code), ebcdic->from_universal[code]);
+                 code, lihuscalar(code), ebcdic->from_universal[code]);
 }
 
 const Command charset_command{
