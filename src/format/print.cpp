@@ -1,0 +1,522 @@
+// The formatted printer: lsfini, lsfsli, lsfcln, lsfp, lsfpv, lsfpd.
+#include <cstdlib>
+#include <cstring>
+
+#include "format/args.hpp"
+#include "number/internal.hpp"
+#include "velmnt23/chars.h"
+#include "velmnt23/number.h"
+#include "velmnt23/strings.h"
+#include "velmnt23/util.h"
+
+namespace vel::fmt {
+namespace {
+
+// The output: a cursor over the caller's buffer that never writes past cap
+// (the buffer size, less one byte kept for the closing shift-in of a
+// shift-based charset).
+struct Sink {
+    CharCursor c;
+    uint8_t *base;
+    uint32_t cap;
+    uint32_t used() const noexcept { return static_cast<uint32_t>(c.pos - base); }
+    void byte(char b) noexcept {
+        const uint32_t need = c.shifted ? 2u : 1u;
+        if (cap - used() >= need) (void)limpuc(&c, static_cast<uint8_t>(b));
+    }
+    void bytes(const char *s, uint32_t n) noexcept {
+        for (uint32_t i = 0; i < n; ++i) byte(s[i]);
+    }
+    void repeat(char b, int32_t k) noexcept {
+        for (int32_t i = 0; i < k; ++i) byte(b);
+    }
+    // Whole characters of a text in the handle's charset.
+    void text(const char *s, uint32_t n) noexcept {
+        if (n == 0 || used() >= cap) return;
+        if (c.single) {
+            const uint32_t k = n < cap - used() ? n : cap - used();
+            std::memcpy(c.pos, s, k);
+            c.pos += k;
+            return;
+        }
+        NlsStatus st;
+        std::memset(&st, 0, sizeof st);
+        (void)liicps(&c, cap - used(), s, n, &st);
+    }
+};
+
+struct Directive {
+    bool left = false, plus = false, blank = false, alt = false, zero = false;
+    int32_t width = -1, precision = -1; // -1: not given
+    bool upper = false;
+    char letter = 0;
+};
+
+constexpr int32_t max_field = 254;
+
+bool is_signed_type(uint32_t t) noexcept {
+    return t == 1 || t == 6 || t == 7 || t == 8 || t == 13;
+}
+bool is_integer_type(uint32_t t) noexcept {
+    return t == 1 || (t >= 3 && t <= 15);
+}
+bool is_double_type(uint32_t t) noexcept {
+    return t == 2 || t == 16 || t == 17 || t == 19 || t == 20;
+}
+
+// The value of an integer item as the printer shows it: signed types
+// sign-extended, unsigned ones as 32-bit unsigned values (codes 9 and 10
+// sign-extend first).
+int64_t integer_of(const LsfArg &a) noexcept {
+    const int32_t v = integer_value(a);
+    if (is_signed_type(a.type)) return v;
+    return static_cast<int64_t>(static_cast<uint32_t>(v));
+}
+
+void put_integer(Sink &out, int64_t value, int base, const Directive &d, bool with_sign) noexcept {
+    const bool neg = value < 0;
+    const uint64_t magnitude = neg ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
+    char digits[LMF42B_MAX_LENGTH];
+    uint32_t nd = lmf42b(digits, static_cast<int32_t>(static_cast<uint32_t>(magnitude)), base);
+    if (d.upper)
+        for (uint32_t i = 0; i < nd; ++i)
+            if (digits[i] >= 'a' && digits[i] <= 'z') digits[i] = static_cast<char>(digits[i] - 32);
+    char sign = 0;
+    if (neg)
+        sign = '-';
+    else if (with_sign && d.plus)
+        sign = '+';
+    else if (with_sign && d.blank)
+        sign = ' ';
+    const char *prefix = "";
+    if (d.alt && base == 8) prefix = "0";
+    if (d.alt && base == 16) prefix = d.upper ? "0X" : "0x";
+    const int32_t np = static_cast<int32_t>(std::strlen(prefix));
+    const int32_t zeros =
+        d.precision > static_cast<int32_t>(nd) ? d.precision - static_cast<int32_t>(nd) : 0;
+    const int32_t total = (sign ? 1 : 0) + np + zeros + static_cast<int32_t>(nd);
+    const int32_t pad = d.width > total ? d.width - total : 0;
+    if (!d.left && !d.zero) out.repeat(' ', pad);
+    if (sign) out.byte(sign);
+    out.bytes(prefix, static_cast<uint32_t>(np));
+    if (d.zero) out.repeat('0', pad);
+    out.repeat('0', zeros);
+    out.bytes(digits, nd);
+    if (d.left && !d.zero) out.repeat(' ', pad);
+}
+
+// The bytes of the first characters of text that fill at most columns display
+// columns, and the columns they fill.
+uint32_t cut_to_columns(const char *text, uint32_t bytes, uint32_t columns, const LangId &lang,
+                        uint32_t &filled) noexcept {
+    NlsStatus st;
+    std::memset(&st, 0, sizeof st);
+    if (lang.flags & LIH_SINGLE_BYTE) {
+        const uint32_t k = bytes < columns ? bytes : columns;
+        filled = lindisp(text, k, &lang, &st);
+        return k;
+    }
+    CharCursor in;
+    (void)limcpen(text, bytes, &in, &lang);
+    const uint8_t *start = reinterpret_cast<const uint8_t *>(text);
+    uint32_t cut = 0;
+    filled = 0;
+    while (static_cast<uint32_t>(in.pos - start) < bytes) {
+        limadv(&in);
+        const uint32_t b = static_cast<uint32_t>(in.pos - start);
+        if (b > bytes) break;
+        const uint32_t cols = lindisp(text, b, &lang, &st);
+        if (cols > columns) break;
+        cut = b;
+        filled = cols;
+    }
+    return cut;
+}
+
+void put_text(Sink &out, const char *text, uint32_t bytes, const Directive &d,
+              const LangId &lang) noexcept {
+    NlsStatus st;
+    std::memset(&st, 0, sizeof st);
+    uint32_t columns = 0;
+    if (d.precision >= 0) {
+        bytes = cut_to_columns(text, bytes, static_cast<uint32_t>(d.precision), lang, columns);
+    } else {
+        columns = lindisp(text, bytes, &lang, &st);
+    }
+    const int32_t pad =
+        d.width > static_cast<int32_t>(columns) ? d.width - static_cast<int32_t>(columns) : 0;
+    if (!d.left) out.repeat(' ', pad);
+    out.text(text, bytes);
+    if (d.left) out.repeat(' ', pad);
+}
+
+void put_character(Sink &out, char ch, const Directive &d, const LangId &lang) noexcept {
+    char c[2] = {ch, 0};
+    if (d.upper) {
+        NlsStatus st;
+        std::memset(&st, 0, sizeof st);
+        char u[8] = {};
+        if (lincpu(u, sizeof u, c, 1, &lang, &st) >= 1 && u[0]) c[0] = u[0];
+    }
+    put_text(out, c, 1, d, lang);
+}
+
+// A number printed through a format model built for the directive.
+void put_number(Sink &out, const uint8_t *num, uint32_t len, const Directive &d,
+                const LangId &lang) noexcept {
+    using namespace vel::num;
+    Dec x;
+    decode(num, len, x);
+    const bool neg = x.neg && !x.zero();
+    int32_t P = d.precision >= 0 ? d.precision : 6;
+    DecimalView v = view(x);
+    int exponent = 0; // of the first significant digit
+    if (!x.zero() && !x.inf) exponent = 2 * x.e + (x.d[0] >= 10 ? 1 : 0);
+    char letter = d.letter;
+    if (letter == 'g' || letter == 's') {
+        if (x.zero() || x.inf || v.places <= 0) P = 0;
+        if (d.alt && P == 0) P = 1;
+        const int lead = exponent > 0 ? exponent : 0;
+        letter =
+            exponent < lead + P + 2 && (v.places + 2 <= lead + P + 2 || exponent >= -4) ? 'f' : 'e';
+    } else if (d.alt && P == 0) {
+        P = 1;
+    }
+    const int sign_position = neg || d.plus || d.blank ? 1 : 0;
+    char model[LNM_FORMAT_MAX_WIDTH + 4];
+    int m = 0;
+    model[m++] = 'F';
+    model[m++] = 'M';
+    if (letter == 'e') {
+        if (P > LNM_FORMAT_MAX_WIDTH - 8) P = LNM_FORMAT_MAX_WIDTH - 8;
+        model[m++] = '0';
+        if (P) model[m++] = 'D';
+        for (int k = 0; k < P; ++k) model[m++] = '0';
+        std::memcpy(model + m, "EEEE", 4);
+        m += 4;
+    } else {
+        if (P > LNM_FORMAT_MAX_WIDTH - 3) P = LNM_FORMAT_MAX_WIDTH - 3;
+        // The integer positions of the value as rounded, at least one.
+        Num rounded;
+        cut(num, len, P, true, rounded);
+        Dec y;
+        decode(rounded.b, rounded.n, y);
+        int ints = y.zero() || y.inf ? 1 : view(y).int_positions;
+        if (ints < 1) ints = 1;
+        const int fraction = P ? 1 + P : 0;
+        const int field = sign_position + ints + fraction;
+        if (d.width > field) ints += d.width - field;
+        if (ints > LNM_FORMAT_MAX_WIDTH - 1 - fraction) ints = LNM_FORMAT_MAX_WIDTH - 1 - fraction;
+        const bool zeros = d.zero && d.width >= 0;
+        for (int k = 0; k < ints; ++k) model[m++] = zeros || k + 1 == ints ? '0' : '9';
+        if (P) model[m++] = 'D';
+        for (int k = 0; k < P; ++k) model[m++] = '0';
+    }
+    model[m] = 0;
+    char text[LNM_FORMAT_MAX_WIDTH + 4];
+    NumFormat f;
+    (void)lnmpfl(model, static_cast<uint32_t>(m), &f, &lang);
+    uint32_t n = lnmnft(num, static_cast<int32_t>(len), &f, text, &lang);
+    if (!d.upper)
+        for (uint32_t k = 0; k < n; ++k)
+            if (text[k] >= 'A' && text[k] <= 'Z') text[k] = static_cast<char>(text[k] + 32);
+    const char sign = neg ? 0 : d.plus ? '+' : d.blank ? ' ' : 0;
+    const int32_t total = static_cast<int32_t>(n) + (sign ? 1 : 0);
+    const int32_t pad = d.width > total ? d.width - total : 0;
+    if (!d.left) out.repeat(' ', pad);
+    if (sign) out.byte(sign);
+    out.bytes(text, n);
+    if (d.left) out.repeat(' ', pad);
+}
+
+// The number an item holds for "e", "f" and "g"; false when it holds none.
+bool number_of(const LsfArg &a, vel::num::Num &out) noexcept {
+    if (is_double_type(a.type)) {
+        if (a.type == 16 || a.type == 17) {
+            float f;
+            std::memcpy(&f, &a.value.word, sizeof f);
+            lnmren(&f, 4, out.b, &out.n);
+        } else {
+            uint32_t w[2] = {a.value.word, a.second.word};
+            double dv;
+            std::memcpy(&dv, w, sizeof dv);
+            lnmren(&dv, 8, out.b, &out.n);
+        }
+        return true;
+    }
+    const uint8_t *p = nullptr;
+    uint32_t n = 0;
+    if (a.type == 23 && a.value.pointer) {
+        p = static_cast<const uint8_t *>(a.value.pointer) + 1;
+        n = static_cast<const uint8_t *>(a.value.pointer)[0];
+    } else if (a.type == 27 && a.value.copy) {
+        p = static_cast<const uint8_t *>(a.value.copy);
+        n = a.length < a.second.word ? a.length : a.second.word;
+    }
+    if (!p || n == 0 || n > LNM_MAX_LENGTH) return false;
+    std::memcpy(out.b, p, n);
+    out.n = n;
+    return true;
+}
+
+void put_dump(Sink &out, const LsfArg &a, const Directive &d) noexcept {
+    const uint8_t *p = static_cast<const uint8_t *>(a.value.copy);
+    const uint32_t n = a.length < a.second.word ? a.length : a.second.word;
+    for (uint32_t k = 0; k < n && p; ++k) {
+        if (k) out.byte(' ');
+        put_integer(out, p[k], 16, d, false);
+    }
+}
+
+void convert(Sink &out, const LsfArg *a, const Directive &d, const LangId &lang) noexcept {
+    if (!a) return;
+    const uint32_t t = a->type;
+    switch (d.letter) {
+    case 'c':
+        if (is_integer_type(t) || t == 22)
+            put_character(
+                out,
+                static_cast<char>(
+                    (t == 22 ? a->value.word : static_cast<uint32_t>(integer_of(*a))) & 0xFF),
+                d, lang);
+        return;
+    case 'd':
+    case 'i':
+        if (is_integer_type(t)) put_integer(out, integer_of(*a), 10, d, true);
+        if (t == 22) put_integer(out, a->value.word & 0xFF, 10, d, true);
+        return;
+    case 'u':
+        if (is_integer_type(t) || t == 22)
+            put_integer(out,
+                        t == 22 ? a->value.word & 0xFF : static_cast<uint32_t>(integer_value(*a)),
+                        10, d, false);
+        return;
+    case 'o':
+    case 'x':
+        if (is_integer_type(t) || t == 22)
+            put_integer(out,
+                        t == 22 ? a->value.word & 0xFF : static_cast<uint32_t>(integer_value(*a)),
+                        d.letter == 'o' ? 8 : 16, d, false);
+        return;
+    case 'e':
+    case 'f':
+    case 'g': {
+        vel::num::Num x;
+        if ((is_double_type(t) || t == 23 || t == 27) && number_of(*a, x))
+            put_number(out, x.b, x.n, d, lang);
+        return;
+    }
+    case 'm':
+        if (t == 27) put_dump(out, *a, d);
+        return;
+    case 's': {
+        if (is_integer_type(t)) {
+            put_integer(out, integer_of(*a), 10, d, true);
+        } else if (t == 22) {
+            put_character(out, static_cast<char>(a->value.word & 0xFF), d, lang);
+        } else if (is_double_type(t)) {
+            vel::num::Num x;
+            if (number_of(*a, x)) put_number(out, x.b, x.n, d, lang);
+        } else if (t == 27 && a->value.copy) {
+            const uint32_t n = a->length < a->second.word ? a->length : a->second.word;
+            put_text(out, static_cast<const char *>(a->value.copy), n, d, lang);
+        } else if (t == 25 && a->value.copy) {
+            put_text(out, static_cast<const char *>(a->value.copy), a->second.word, d, lang);
+        } else if (t == 30 && a->value.copy) {
+            // The item's length counts characters.
+            NlsStatus st;
+            std::memset(&st, 0, sizeof st);
+            const char *s = static_cast<const char *>(a->value.copy);
+            uint32_t n = linbyte(s, a->length, &lang, &st);
+            if (n > a->second.word) n = a->second.word;
+            put_text(out, s, n, d, lang);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+uint32_t read_number(const char *&p, int32_t limit) noexcept {
+    uint32_t v = 0;
+    while (*p >= '0' && *p <= '9') {
+        v = v * 10 + static_cast<uint32_t>(*p - '0');
+        if (v > static_cast<uint32_t>(limit)) v = static_cast<uint32_t>(limit) + 1;
+        ++p;
+    }
+    return v;
+}
+
+int32_t print(const LangId &lang, char *buffer, uint32_t size, const char *format,
+              const LsfArgList *list) noexcept {
+    if (!buffer) return 0;
+    std::memset(buffer, 0, size);
+    Sink out;
+    (void)limopen(buffer, size, &out.c, &lang, 1);
+    out.base = reinterpret_cast<uint8_t *>(buffer);
+    out.cap = size - (out.c.stateful && size ? 1u : 0u);
+    out.c.pos = out.base;
+    const LsfArg *items = list ? list->items : nullptr;
+    const uint32_t count = list ? count_items(*list) : 0;
+    auto argument = [&](uint32_t n) -> const LsfArg * {
+        return n >= 1 && n <= count ? &items[n - 1] : nullptr;
+    };
+    uint32_t sequence = 1;
+    const char *p = format ? format : "";
+    while (*p) {
+        if (*p != '%') {
+            out.byte(*p++);
+            continue;
+        }
+        ++p;
+        if (*p == 0) break;
+        if (*p == '%') {
+            out.byte('%');
+            ++p;
+            continue;
+        }
+        // An argument number.
+        uint32_t explicit_n = 0;
+        if (*p == '(') {
+            const char *q = p + 1;
+            if (*q >= '0' && *q <= '9') {
+                const uint32_t n = read_number(q, 1000);
+                if (*q == ')') {
+                    explicit_n = n ? n : 1001;
+                    p = q + 1;
+                }
+            }
+            if (!explicit_n) continue; // the "(" and what follows are text
+        }
+        uint32_t next_star = explicit_n;
+        auto star = [&]() -> int32_t {
+            const LsfArg *a = argument(explicit_n ? next_star++ : sequence++);
+            return a ? integer_value(*a) : 0;
+        };
+        Directive d;
+        for (;; ++p) {
+            if (*p == '-')
+                d.left = true;
+            else if (*p == '+')
+                d.plus = true;
+            else if (*p == ' ')
+                d.blank = true;
+            else if (*p == '#')
+                d.alt = true;
+            else if (*p == '0')
+                d.zero = true;
+            else
+                break;
+        }
+        if (*p == '*') {
+            ++p;
+            int32_t w = star();
+            if (w < 0) {
+                d.left = true;
+                w = w == INT32_MIN ? max_field : -w;
+            }
+            d.width = w > max_field ? max_field : w;
+        } else if (*p >= '0' && *p <= '9') {
+            const uint32_t w = read_number(p, max_field);
+            d.width = static_cast<int32_t>(w > max_field ? max_field : w);
+        }
+        if (*p == '.') {
+            ++p;
+            if (*p == '*') {
+                ++p;
+                const int32_t w = star();
+                d.precision = w < 0 ? -1 : w > max_field ? max_field : w;
+            } else {
+                const uint32_t w = read_number(p, max_field);
+                d.precision = static_cast<int32_t>(w > max_field ? max_field : w);
+            }
+        }
+        if (d.plus) d.blank = false;
+        if (d.zero) d.left = false;
+        if (*p == 'h' || *p == 'l') ++p;
+        if (*p == 0) break;
+        char letter = *p++;
+        if (letter >= 'A' && letter <= 'Z') {
+            d.upper = true;
+            letter = static_cast<char>(letter + 32);
+        }
+        d.letter = letter;
+        const LsfArg *a = argument(explicit_n ? next_star : sequence++);
+        convert(out, a, d, lang);
+    }
+    (void)limwclose(&out.c);
+    return static_cast<int32_t>(out.used());
+}
+
+} // namespace
+} // namespace vel::fmt
+
+using namespace vel::fmt;
+
+namespace {
+
+// The handle a call prints with: the context, or the default handle.
+struct Handle {
+    LangId own;
+    const LangId *use;
+    explicit Handle(const LsfContext *ctx) noexcept : use(ctx) {
+        if (!ctx) {
+            std::memset(&own, 0, sizeof own);
+            (void)lihlntoid("", 0, &own);
+            use = &own;
+        }
+    }
+};
+
+} // namespace
+
+// Allocates a printer context for a language handle.
+extern "C" LsfContext *lsfini(const LangId *lang) noexcept {
+    LsfContext *ctx = static_cast<LsfContext *>(std::malloc(sizeof(LsfContext)));
+    if (ctx) lsfsli(ctx, lang);
+    return ctx;
+}
+
+// Refills a printer context.
+extern "C" void lsfsli(LsfContext *ctx, const LangId *lang) noexcept {
+    if (!ctx) return;
+    if (lang) {
+        std::memmove(ctx, lang, sizeof *ctx);
+        return;
+    }
+    std::memset(ctx, 0, sizeof *ctx);
+    (void)lihcurrlangid(ctx);
+}
+
+// Releases a printer context.
+extern "C" void lsfcln(LsfContext *ctx) noexcept {
+    std::free(ctx);
+}
+
+// Prints with an argument list.
+extern "C" int32_t lsfpd(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
+                         const LsfArgList *list) noexcept {
+    const Handle h(ctx);
+    return print(*h.use, buffer, size, format, list);
+}
+
+// Prints with a variadic argument list.
+extern "C" int32_t lsfpv(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
+                         va_list args) noexcept {
+    LsfArgList *list = lsfdlv(ctx, args);
+    if (!list) return -1;
+    const int32_t n = lsfpd(ctx, buffer, size, format, list);
+    (void)lsfdrm(ctx, list);
+    return n;
+}
+
+// Prints with typed arguments ending with 0.
+extern "C" int32_t lsfp(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
+                        ...) noexcept {
+    va_list args;
+    va_start(args, format);
+    const int32_t n = lsfpv(ctx, buffer, size, format, args);
+    va_end(args);
+    return n;
+}
