@@ -10,6 +10,7 @@
 #include "chars.h"
 #include "strings.h"
 #include "convert.h"
+#include "date.h"
 #include "format.h"
 
 #endif
