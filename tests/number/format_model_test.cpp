@@ -262,15 +262,21 @@ TEST(FormatPrint, RomanNumerals) {
     struct Case {
         const char *value, *model, *text;
     } cases[] = {
-        {"1994", "RN", "        MCMXCIV"}, {"1994", "rn", "        mcmxciv"},
-        {"1994", "FMRN", "MCMXCIV"},       {"3999", "FMrn", "mmmcmxcix"},
-        {"2.9", "FMRN", "II"},             {"1", "RN", "              I"},
-        {"4000", "RN", "###############"}, {"0", "RN", "###############"},
-        {"-5", "FMRN", "###############"}, {"1e20", "rn", "###############"},
+        {"1994", "RN", "        MCMXCIV"},
+        {"1994", "rn", "        mcmxciv"},
+        {"1994", "FMRN", "MCMXCIV"},
+        {"3999", "FMrn", "mmmcmxcix"},
+        {"2.9", "FMRN", "II"},
+        {"1", "RN", "              I"},
+        {"4000", "RN", "###############"},
+        {"0", "RN", "###############"},
+        {"-5", "FMRN", "###############"},
+        {"1e20", "rn", "###############"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(print(lit(c.value), c.model, nullptr), c.text) << c.value << " with " << c.model;
-        EXPECT_EQ(print(lit(c.value), c.model, &german()), c.text) << c.value << " with " << c.model;
+        EXPECT_EQ(print(lit(c.value), c.model, &german()), c.text)
+            << c.value << " with " << c.model;
     }
 }
 

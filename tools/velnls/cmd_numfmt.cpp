@@ -139,5 +139,37 @@ const Command parse_command{
     "options, so TEXT may begin with -.",
     run_parse};
 
+// A price list under three locales' currencies with one model.
+void demo(std::FILE *out) {
+    static const char model[] = "L9G999D00";
+    static const char *const locales[] = {"AMERICAN_AMERICA.US7ASCII", "GERMAN_GERMANY.US7ASCII",
+                                          "FRENCH_FRANCE.US7ASCII"};
+    static const struct {
+        const char *item, *price;
+    } prices[] = {
+        {"coffee", "3.5"}, {"book", "24.95"}, {"bicycle", "1234.5"}, {"refund", "-12.005"}};
+    NumFormat f;
+    (void)lnmpfl(model, sizeof model - 1, &f, nullptr);
+    std::fprintf(out, "velnls num format --locale L %s PRICE\n%-10s", model, "");
+    for (const char *l : locales)
+        std::fprintf(out, "%*.*s", f.width + 1, static_cast<int>(std::strcspn(l, ".")), l);
+    std::fprintf(out, "\n");
+    for (const auto &p : prices) {
+        const Num x = parse_number(p.price);
+        std::fprintf(out, "%-10s", p.item);
+        for (const char *l : locales) {
+            LangId h;
+            std::memset(&h, 0, sizeof h);
+            lihlntoid(l, static_cast<uint32_t>(std::strlen(l)), &h);
+            char text[LNM_FORMAT_MAX_WIDTH];
+            const uint32_t n = lnmnft(x.p(), x.len(), &f, text, &h);
+            std::fprintf(out, " %.*s", static_cast<int>(n), text);
+        }
+        std::fprintf(out, "\n");
+    }
+}
+
+const DemoSection numfmt_section{32, "number format models (velnls num format)", demo};
+
 } // namespace
 } // namespace velnls

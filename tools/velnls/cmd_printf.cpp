@@ -230,5 +230,24 @@ const Command printf_command{
     "and reports the returned length on standard error.",
     run_printf};
 
+void demo(std::FILE *out) {
+    static const char *const locales[] = {"AMERICAN_AMERICA.US7ASCII", "GERMAN_GERMANY.US7ASCII"};
+    static const char format[] = "[%-8s][%10.2f][%+e][%#x][%(1)S]";
+    std::fprintf(out, "velnls printf '%s' str:total double:-1234.567 double:0.5 int:255\n", format);
+    for (const char *l : locales) {
+        LangId h;
+        std::memset(&h, 0, sizeof h);
+        lihlntoid(l, static_cast<uint32_t>(std::strlen(l)), &h);
+        LsfContext *ctx = lsfini(&h);
+        char buf[128];
+        const int32_t n = lsfp(ctx, buf, sizeof buf, format, LSF_STRING, "total", LSF_DOUBLE,
+                               -1234.567, LSF_DOUBLE, 0.5, LSF_INT, 255, 0);
+        std::fprintf(out, "%-26s %.*s\n", l, n > 0 ? static_cast<int>(n) : 0, buf);
+        lsfcln(ctx);
+    }
+}
+
+const DemoSection printf_section{34, "formatted output (velnls printf)", demo};
+
 } // namespace
 } // namespace velnls
