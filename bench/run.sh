@@ -20,7 +20,7 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
 fi
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target bench_number bench_convert bench_strings velnls
+cmake --build --preset bench --target bench_number bench_convert bench_strings bench_format velnls
 echo "== numbers"
 ./build/bench/bench/bench_number "$@"
 echo "== conversion"

@@ -76,7 +76,7 @@ uint32_t count_items(const LsfArgList &list) noexcept {
     return n;
 }
 
-ReadResult read_argument(va_list *args, LsfArg &item) noexcept {
+ReadResult read_argument(va_list *args, LsfArg &item, bool copy) noexcept {
     std::memset(&item, 0, sizeof item);
     const int code = va_arg(*args, int);
     if (code <= 0 || !accepted(static_cast<uint32_t>(code))) return ReadResult::end;
@@ -132,8 +132,13 @@ ReadResult read_argument(va_list *args, LsfArg &item) noexcept {
     case 26: {
         const char *s = va_arg(*args, const char *);
         const uint32_t n = s ? static_cast<uint32_t>(std::strlen(s)) : 0;
-        if (!copy_into(item, s, n)) return ReadResult::no_memory;
         item.length = n + 1;
+        if (!copy) {
+            item.value.pointer = s;
+            item.second.word = n;
+        } else if (!copy_into(item, s, n)) {
+            return ReadResult::no_memory;
+        }
         return ReadResult::item;
     }
     default: // 27, 28, 30, 31: data, a length word, then the length argument
@@ -146,12 +151,24 @@ ReadResult read_argument(va_list *args, LsfArg &item) noexcept {
     if (data && (t == 30 || t == 31))
         while (n < limit && data[n]) ++n;
     LsfArg extra;
-    const ReadResult r = read_argument(args, extra);
+    const ReadResult r = read_argument(args, extra, false);
     if (r != ReadResult::item) return r;
     item.length = static_cast<uint32_t>(integer_value(extra));
-    release(extra);
+    if (!copy) {
+        item.value.pointer = data;
+        item.second.word = n;
+        return ReadResult::item;
+    }
     if (!copy_into(item, data, n)) return ReadResult::no_memory;
     return ReadResult::item;
+}
+
+bool read_list_view(va_list *args, LsfArg *items) noexcept {
+    uint32_t n = 0;
+    while (read_argument(args, items[n], false) == ReadResult::item)
+        if (++n > LSF_MAX_ARGS) return false;
+    std::memset(&items[n], 0, sizeof(LsfArg));
+    return true;
 }
 
 } // namespace vel::fmt

@@ -11,8 +11,13 @@ namespace vel::fmt {
 enum class ReadResult { item, end, no_memory };
 
 // Reads one typed argument (with the extra length argument of the counted and
-// bounded codes) into item: end at code 0 or a code not accepted.
-ReadResult read_argument(va_list *args, LsfArg &item) noexcept;
+// bounded codes) into item: end at code 0 or a code not accepted. Without
+// copy, string and counted items point at the caller's data (for a list that
+// lives only during one call); second.word bounds them all the same.
+ReadResult read_argument(va_list *args, LsfArg &item, bool copy = true) noexcept;
+// Reads a whole typed list into items (room for LSF_MAX_ARGS + 1) without
+// copies; false when it holds more than LSF_MAX_ARGS arguments.
+bool read_list_view(va_list *args, LsfArg *items) noexcept;
 // Frees what an item owns.
 void release(LsfArg &item) noexcept;
 // The integer value of an item (for "*" and the extra length arguments).

@@ -21,6 +21,10 @@ struct Sink {
     uint32_t cap;
     uint32_t used() const noexcept { return static_cast<uint32_t>(c.pos - base); }
     void byte(char b) noexcept {
+        if (c.single) {
+            if (used() < cap) *c.pos++ = static_cast<uint8_t>(b);
+            return;
+        }
         const uint32_t need = c.shifted ? 2u : 1u;
         if (cap - used() >= need) (void)limpuc(&c, static_cast<uint8_t>(b));
     }
@@ -34,6 +38,8 @@ struct Sink {
     void text(const char *s, uint32_t n) noexcept {
         if (n == 0 || used() >= cap) return;
         if (c.single) {
+            const void *zero = std::memchr(s, 0, n);
+            if (zero) n = static_cast<uint32_t>(static_cast<const char *>(zero) - s);
             const uint32_t k = n < cap - used() ? n : cap - used();
             std::memcpy(c.pos, s, k);
             c.pos += k;
@@ -73,11 +79,38 @@ int64_t integer_of(const LsfArg &a) noexcept {
     return static_cast<int64_t>(static_cast<uint32_t>(v));
 }
 
+// The decimal digits of a 32-bit magnitude, two at a time (the digits lmf42b
+// writes in base 10).
+uint32_t decimal_digits(uint32_t v, char *out) noexcept {
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char tmp[12];
+    int k = 12;
+    while (v >= 100) {
+        const uint32_t r = v % 100;
+        v /= 100;
+        tmp[--k] = pairs[2 * r + 1];
+        tmp[--k] = pairs[2 * r];
+    }
+    if (v >= 10) {
+        tmp[--k] = pairs[2 * v + 1];
+        tmp[--k] = pairs[2 * v];
+    } else {
+        tmp[--k] = static_cast<char>('0' + v);
+    }
+    std::memcpy(out, tmp + k, static_cast<size_t>(12 - k));
+    return static_cast<uint32_t>(12 - k);
+}
+
 void put_integer(Sink &out, int64_t value, int base, const Directive &d, bool with_sign) noexcept {
     const bool neg = value < 0;
     const uint64_t magnitude = neg ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
     char digits[LMF42B_MAX_LENGTH];
-    uint32_t nd = lmf42b(digits, static_cast<int32_t>(static_cast<uint32_t>(magnitude)), base);
+    const uint32_t m32 = static_cast<uint32_t>(magnitude);
+    uint32_t nd =
+        base == 10 ? decimal_digits(m32, digits) : lmf42b(digits, static_cast<int32_t>(m32), base);
     if (d.upper)
         for (uint32_t i = 0; i < nd; ++i)
             if (digits[i] >= 'a' && digits[i] <= 'z') digits[i] = static_cast<char>(digits[i] - 32);
@@ -112,9 +145,11 @@ uint32_t cut_to_columns(const char *text, uint32_t bytes, uint32_t columns, cons
     NlsStatus st;
     std::memset(&st, 0, sizeof st);
     if (lang.flags & LIH_SINGLE_BYTE) {
-        const uint32_t k = bytes < columns ? bytes : columns;
-        filled = lindisp(text, k, &lang, &st);
-        return k;
+        // One column a character, up to a zero byte.
+        const void *zero = std::memchr(text, 0, bytes);
+        if (zero) bytes = static_cast<uint32_t>(static_cast<const char *>(zero) - text);
+        filled = bytes < columns ? bytes : columns;
+        return filled;
     }
     CharCursor in;
     (void)limcpen(text, bytes, &in, &lang);
@@ -133,13 +168,33 @@ uint32_t cut_to_columns(const char *text, uint32_t bytes, uint32_t columns, cons
     return cut;
 }
 
+// The bytes of the first characters of text (bytes long) up to a zero byte.
+uint32_t characters_bytes(const char *text, uint32_t bytes, uint32_t characters,
+                          const LangId &lang) noexcept {
+    const void *zero = std::memchr(text, 0, bytes);
+    if (zero) bytes = static_cast<uint32_t>(static_cast<const char *>(zero) - text);
+    if (lang.flags & LIH_SINGLE_BYTE) return characters < bytes ? characters : bytes;
+    CharCursor in;
+    (void)limcpen(text, bytes, &in, &lang);
+    const uint8_t *start = reinterpret_cast<const uint8_t *>(text);
+    uint32_t cut = 0;
+    for (uint32_t k = 0; k < characters && static_cast<uint32_t>(in.pos - start) < bytes; ++k) {
+        limadv(&in);
+        const uint32_t b = static_cast<uint32_t>(in.pos - start);
+        if (b > bytes) break;
+        cut = b;
+    }
+    return cut;
+}
+
 void put_text(Sink &out, const char *text, uint32_t bytes, const Directive &d,
               const LangId &lang) noexcept {
     NlsStatus st;
     std::memset(&st, 0, sizeof st);
     uint32_t columns = 0;
-    if (d.precision >= 0) {
-        bytes = cut_to_columns(text, bytes, static_cast<uint32_t>(d.precision), lang, columns);
+    if (d.precision >= 0 || (lang.flags & LIH_SINGLE_BYTE)) {
+        const uint32_t limit = d.precision >= 0 ? static_cast<uint32_t>(d.precision) : bytes;
+        bytes = cut_to_columns(text, bytes, limit, lang, columns);
     } else {
         columns = lindisp(text, bytes, &lang, &st);
     }
@@ -183,17 +238,14 @@ void put_number(Sink &out, const uint8_t *num, uint32_t len, const Directive &d,
         P = 1;
     }
     const int sign_position = neg || d.plus || d.blank ? 1 : 0;
-    char model[LNM_FORMAT_MAX_WIDTH + 4];
-    int m = 0;
-    model[m++] = 'F';
-    model[m++] = 'M';
+    // The model, compiled as lnmpfl compiles "FM" + "9...90" or "0...0" + "D" + P
+    // times "0" (+ "EEEE"): fill mode, every fraction digit printed.
+    NumFormat f;
+    std::memset(&f, 0, sizeof f);
+    int ints = 1;
     if (letter == 'e') {
         if (P > LNM_FORMAT_MAX_WIDTH - 8) P = LNM_FORMAT_MAX_WIDTH - 8;
-        model[m++] = '0';
-        if (P) model[m++] = 'D';
-        for (int k = 0; k < P; ++k) model[m++] = '0';
-        std::memcpy(model + m, "EEEE", 4);
-        m += 4;
+        f.flags = NF_EEEE;
     } else {
         if (P > LNM_FORMAT_MAX_WIDTH - 3) P = LNM_FORMAT_MAX_WIDTH - 3;
         // The integer positions of the value as rounded, at least one.
@@ -201,21 +253,19 @@ void put_number(Sink &out, const uint8_t *num, uint32_t len, const Directive &d,
         cut(num, len, P, true, rounded);
         Dec y;
         decode(rounded.b, rounded.n, y);
-        int ints = y.zero() || y.inf ? 1 : view(y).int_positions;
+        ints = y.zero() || y.inf ? 1 : view(y).int_positions;
         if (ints < 1) ints = 1;
         const int fraction = P ? 1 + P : 0;
         const int field = sign_position + ints + fraction;
         if (d.width > field) ints += d.width - field;
         if (ints > LNM_FORMAT_MAX_WIDTH - 1 - fraction) ints = LNM_FORMAT_MAX_WIDTH - 1 - fraction;
-        const bool zeros = d.zero && d.width >= 0;
-        for (int k = 0; k < ints; ++k) model[m++] = zeros || k + 1 == ints ? '0' : '9';
-        if (P) model[m++] = 'D';
-        for (int k = 0; k < P; ++k) model[m++] = '0';
     }
-    model[m] = 0;
+    f.flags |= NF_VALID | (P ? 0u : NF_NO_POINT);
+    f.int_digits = static_cast<uint8_t>(ints);
+    f.min_int_digits = static_cast<uint8_t>(d.zero && d.width >= 0 ? ints : 1);
+    f.frac_digits = f.min_frac_digits = static_cast<uint8_t>(P);
+    f.width = static_cast<uint8_t>(1 + ints + (P ? 1 + P : 0) + (letter == 'e' ? 5 : 0));
     char text[LNM_FORMAT_MAX_WIDTH + 4];
-    NumFormat f;
-    (void)lnmpfl(model, static_cast<uint32_t>(m), &f, &lang);
     uint32_t n = lnmnft(num, static_cast<int32_t>(len), &f, text, &lang);
     if (!d.upper)
         for (uint32_t k = 0; k < n; ++k)
@@ -324,12 +374,8 @@ void convert(Sink &out, const LsfArg *a, const Directive &d, const LangId &lang)
             put_text(out, static_cast<const char *>(a->value.copy), a->second.word, d, lang);
         } else if (t == 30 && a->value.copy) {
             // The item's length counts characters.
-            NlsStatus st;
-            std::memset(&st, 0, sizeof st);
             const char *s = static_cast<const char *>(a->value.copy);
-            uint32_t n = linbyte(s, a->length, &lang, &st);
-            if (n > a->second.word) n = a->second.word;
-            put_text(out, s, n, d, lang);
+            put_text(out, s, characters_bytes(s, a->second.word, a->length, lang), d, lang);
         }
         return;
     }
@@ -502,13 +548,17 @@ extern "C" int32_t lsfpd(LsfContext *ctx, char *buffer, uint32_t size, const cha
 }
 
 // Prints with a variadic argument list.
+// The list lives only for this call, so it refers to the caller's data instead of copying it.
 extern "C" int32_t lsfpv(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
                          va_list args) noexcept {
-    LsfArgList *list = lsfdlv(ctx, args);
-    if (!list) return -1;
-    const int32_t n = lsfpd(ctx, buffer, size, format, list);
-    (void)lsfdrm(ctx, list);
-    return n;
+    LsfArg items[LSF_MAX_ARGS + 1];
+    va_list copy;
+    va_copy(copy, args);
+    const bool ok = read_list_view(&copy, items);
+    va_end(copy);
+    if (!ok) return -1;
+    const LsfArgList list = {{0, 0}, items};
+    return lsfpd(ctx, buffer, size, format, &list);
 }
 
 // Prints with typed arguments ending with 0.
