@@ -234,6 +234,102 @@ VELMNT23_API void ldtrnd(DateCtx *ctx, DateRec *out, const DateRec *in, int32_t 
    zero-terminated name. No match is error 1857. */
 VELMNT23_API int32_t ldtgtz(DateCtx *ctx, const char *name, uint32_t length);
 
+/* ---- Format models -----------------------------------------------------------
+ *
+ * A model such as DD-MON-YYYY HH24:MI:SS is compiled into at most 255 bytes
+ * of entries: an element (its code 1 to 41, then a modifier byte), a literal
+ * (42 plus its length in characters, then its bytes) or the end (0, then the
+ * padding state). Modifier bits: LDT_MOD_*. A compiled format is read up to
+ * its end entry and never beyond 255 bytes; one that has no readable end entry
+ * within them, or holds an entry that cannot be read, is error 1419 (1420 for
+ * ldtifs). In a shift-based charset a literal is stored so that it ends in
+ * single-byte mode (a closing shift-in is added when the model left it open).
+ */
+
+/* Modifier bits of an element entry. */
+enum {
+    LDT_MOD_TH = 1,       /* ordinal suffix */
+    LDT_MOD_SP = 2,       /* spelled out */
+    LDT_MOD_INITCAP = 4,  /* initial capitals */
+    LDT_MOD_UPPER = 8,    /* upper case; neither 4 nor 8 is lower case */
+    LDT_MOD_PADDED = 16   /* clear where FM was in force */
+};
+
+/* Error codes of the models and of printing, given to the handler. */
+enum {
+    LDT_ERR_CANNOT_PRINT = 1419,
+    LDT_ERR_NO_KEYWORD = 1420,
+    LDT_ERR_LITERAL_LONG = 1800,
+    LDT_ERR_NO_ROOM = 1801,
+    LDT_ERR_TWICE = 1810,
+    LDT_ERR_NOT_FOR_INPUT = 1820,
+    LDT_ERR_BAD_MODEL = 1821,
+    LDT_ERR_UNIT_FOLLOWED = 1898,
+    LDT_ERR_NOT_A_UNIT = 1899
+};
+
+/* An entry of a keyword table: the keyword (zero-padded), its length and its
+   value (an element code, modifier bits, or an indicator's value). A table
+   ends with an entry of length 0. */
+typedef struct DateKeyword {
+    char keyword[7];
+    uint8_t length;
+    uint8_t code;
+} DateKeyword;
+
+/* Tables of ldtktb. */
+enum { LDT_TABLE_KEYWORDS = 0, LDT_TABLE_SUFFIXES = 1, LDT_TABLE_INDICATORS = 2 };
+
+/* Deliberate extra: the keyword tables (46 keywords, the four suffixes, the
+   four indicators with periods), sorted as ldtmfn needs; null for another
+   value. */
+VELMNT23_API const DateKeyword *ldtktb(uint32_t which) VELMNT23_NOEXCEPT;
+
+/* Clears ctx, stores the handler, its data and lang, and compiles lang's
+   default date format (locale item 61) for input into default_format; an
+   empty one is error 600. lang may be null. */
+VELMNT23_API void ldtini(DateCtx *ctx, const LangId *lang, DateErrorFn on_error, void *user_data);
+/* Compile a model of text_length bytes for input (ldtsti) or output (ldtsto)
+   into out_room bytes; the bytes written, end entry included. out is written
+   only when the whole model compiled. */
+VELMNT23_API uint32_t ldtsti(DateCtx *ctx, const char *text, uint8_t text_length, uint8_t *out,
+                             uint8_t out_room);
+VELMNT23_API uint32_t ldtsto(DateCtx *ctx, const char *text, uint8_t text_length, uint8_t *out,
+                             uint8_t out_room);
+/* The model text of a compiled format, zero-terminated within out_room bytes
+   (written only when it fits); its length. A one-character literal | or " is
+   quoted, so that the text compiles back to the same entries. */
+VELMNT23_API uint32_t ldtifs(DateCtx *ctx, const uint8_t *compiled, char *out, uint32_t out_room);
+/* Reads the entry at *position and advances *position past it: returns 0 (end),
+   the element code or 42 plus the characters of a literal. length_out gets the
+   modifier byte, or a literal's length in bytes, and text_out its first byte.
+   An entry that cannot be read returns 0 and leaves *position. */
+VELMNT23_API uint32_t ldtdnf(DateCtx *ctx, const uint8_t **position, uint32_t *length_out,
+                             const uint8_t **text_out) VELMNT23_NOEXCEPT;
+/* The entry of table with the longest keyword matching the start of the text
+   (ASCII case folded; | and text_end read as the end), or null. */
+VELMNT23_API const DateKeyword *ldtmfn(DateCtx *ctx, const char *text, const char *text_end,
+                                       const DateKeyword *table) VELMNT23_NOEXCEPT;
+/* The largest number of bytes ldtdts can write for the compiled format (null:
+   the default format), terminator excluded. */
+VELMNT23_API uint32_t ldtmxsz(DateCtx *ctx, const uint8_t *compiled);
+/* The element code of a rounding or truncation unit of length bytes. */
+VELMNT23_API int32_t ldtgpc(DateCtx *ctx, const char *text, uint32_t length);
+
+/* ---- Date to text ------------------------------------------------------------
+ *
+ * ldtdts writes date with the compiled format (null: the context's default
+ * format) into out_room bytes in the handle's charset, zero-terminated when
+ * the room allows, and returns the length without the terminator. The date is
+ * not validated: a field an element cannot use (a month without a name) is
+ * error 600, and no room for the next element or literal is 1801, what was
+ * written before staying in out. A TH suffix of the value 0 is "th". A context
+ * without a handle prints as AMERICAN_AMERICA.US7ASCII. ldtmxsz bytes always
+ * suffice for the text.
+ */
+VELMNT23_API uint32_t ldtdts(DateCtx *ctx, char *out, uint16_t out_room, const DateRec *date,
+                             const uint8_t *compiled);
+
 /* ---- Spelled numbers, Roman numerals and numeric text --------------------
  *
  * The words are English, built in US7ASCII and converted into the handle's
