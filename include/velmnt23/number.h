@@ -200,6 +200,15 @@ VELMNT23_API uint32_t lnmgfs(const char *model, const struct LangId *lang) VELMN
  */
 VELMNT23_API uint32_t lnmnft(const uint8_t *num, int32_t len, const NumFormat *fmt, char *out,
                              const struct LangId *lang) VELMNT23_NOEXCEPT;
+/*
+ * The error handler lnmnft gives the date context of a "date" or "edate"
+ * model. It leaves the date code by longjmp for the recovery point lnmnft set
+ * before calling it (the library's one non-local exit; no frame in between
+ * holds anything to release), and lnmnft then prints the "#" fill. Called with
+ * any other context it returns at once, which makes the date routine return.
+ */
+struct DateCtx;
+VELMNT23_API void lnmnfterf(struct DateCtx *ctx, int32_t code);
 /* lnmpfl of a zero-terminated model (its status ignored), then lnmnft. */
 VELMNT23_API uint32_t lnmnfn(const uint8_t *num, int32_t len, const char *model, char *out,
                              const struct LangId *lang) VELMNT23_NOEXCEPT;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "number/support.hpp"
+#include "velmnt23/date.h"
 #include "velmnt23/locale.h"
 
 using namespace numtest;
@@ -278,6 +279,55 @@ TEST(FormatPrint, RomanNumerals) {
         EXPECT_EQ(print(lit(c.value), c.model, &german()), c.text)
             << c.value << " with " << c.model;
     }
+}
+
+TEST(FormatPrint, DatesThroughTheDateCode) {
+    struct Case {
+        const char *value, *date, *edate;
+    } cases[] = {
+        {"1", "01/01/12", "01/01/12"},           // 1 January 4712 BC
+        {"2299160", "10/04/82", "04/10/82"},     // the last Julian-calendar day
+        {"2299161", "10/15/82", "15/10/82"},     // the first Gregorian one
+        {"2451545.75", "01/01/00", "01/01/00"},  // a fraction of a day
+        {"3442447.999", "12/31/12", "31/12/12"}, // the last day of 4712
+        {"3442448", "########", "########"},     // past the end of the range
+        {"0", "########", "########"},           // before its start
+        {"-2451545", "########", "########"},    {"0.5", "########", "########"},
+        {"1e30", "########", "########"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(print(lit(c.value), "DATE", nullptr), c.date) << c.value;
+        EXPECT_EQ(print(lit(c.value), "date", &german()), c.date) << c.value;
+        EXPECT_EQ(print(lit(c.value), "EDATE", &american()), c.edate) << c.value;
+    }
+    EXPECT_EQ(print(from_hex("FF 65"), "DATE", nullptr), "########");
+    EXPECT_EQ(print(from_hex("00"), "EDATE", nullptr), "########");
+}
+
+// A caller's own date context, whose handler throws, lives beside lnmnft's
+// recovery point: each leaves the date code its own way.
+TEST(FormatPrint, RecoveryPointBesideACallersHandler) {
+    struct DateFailure {
+        int32_t code;
+    };
+    DateCtx ctx;
+    ldtini(
+        &ctx, &american(), [](DateCtx *, int32_t code) { throw DateFailure{code}; }, nullptr);
+    for (int round = 0; round < 100; ++round) {
+        JulianTime jt{0, 0};
+        DateRec d{};
+        bool thrown = false;
+        try {
+            ldtdfd(&ctx, &jt, &d);
+        } catch (const DateFailure &f) {
+            thrown = f.code == 1854;
+        }
+        EXPECT_TRUE(thrown);
+        EXPECT_EQ(print(lit("0"), "DATE", &american()), "########");
+        EXPECT_EQ(print(lit("2451545"), "DATE", &american()), "01/01/00");
+    }
+    lnmnfterf(&ctx, 1854); // another context's: returns at once
+    lnmnfterf(nullptr, 1854);
 }
 
 TEST(FormatPrint, GermanHandle) {

@@ -11,7 +11,9 @@ using namespace numtest;
 
 namespace {
 
-N num(const std::string &text) { return encode(exact(text)); }
+N num(const std::string &text) {
+    return encode(exact(text));
+}
 const N pinf = from_hex("FF 65"), ninf = from_hex("00"), zero = from_hex("80");
 
 struct SniCase {
@@ -90,7 +92,8 @@ TEST(ToInt, Cases) {
         std::memset(buf, 0xCC, sizeof buf);
         int32_t st = lnmsni(x.p(), x.len(), buf, c.size, c.flags);
         EXPECT_EQ(st, c.status) << c.value << " size " << c.size << " flags " << c.flags;
-        EXPECT_EQ(read_int(buf, c.size, c.flags & 0x7F), c.written) << c.value << " size " << c.size;
+        EXPECT_EQ(read_int(buf, c.size, c.flags & 0x7F), c.written)
+            << c.value << " size " << c.size;
         EXPECT_EQ(buf[c.size], 0xCC) << "only size bytes are written";
     }
 }

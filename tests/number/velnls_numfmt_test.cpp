@@ -21,6 +21,9 @@ TEST(VelnlsNumFormat, PrintsBetweenBarsWithTheLength) {
         {{"num", "format", "999", "xC20D23"}, "|####|\t4\n"},
         {{"num", "format", "--", "999MI", "-5"}, "|  5-|\t4\n"},
         {{"num", "format", "9G9,9", "5"}, "|##########|\t10\n"},
+        {{"num", "format", "EDATE", "2299161"}, "|15/10/82|\t8\n"},
+        {{"num", "format", "DATE", "0"}, "|########|\t8\n"},
+        {{"num", "format", "rn", "1994"}, "|        mcmxciv|\t15\n"},
     };
     for (const Case &c : cases) {
         const veltest::Run r = velnls(c.args, "", "NLS_LANG=AMERICAN_AMERICA.WE8ISO8859P1");
