@@ -52,7 +52,7 @@ bool has_group(const NumFormat &f, bool local) noexcept {
 bool separators_match(const NumFormat &f, const Separator *met, int nmet, int int_count) noexcept {
     for (int k = 0; f.groups[k]; ++k) {
         const int distance = f.int_digits - (f.groups[k] & 0x7F);
-        if (distance >= int_count) continue;
+        if (distance < 0 || distance >= int_count) continue; // beyond the digits present
         const bool local = (f.groups[k] & NF_GROUP_LOCAL) != 0;
         bool found = false;
         for (int j = 0; j < nmet && !found; ++j)

@@ -433,10 +433,10 @@ std::string random_model(std::mt19937 &rng) {
     if (lead == 5) m += "B";
     const int point = pick(6); // 0 none, 1 ".", 2 "D", 3 "V", 4 currency, 5 "."
     const bool local = point == 2 || (point != 1 && point != 5 && pick(2));
-    const int ints = 1 + pick(eeee ? 3 : 12);
+    const int ints = 1 + pick(12);
     for (int k = 0; k < ints; ++k) {
         m += pick(4) ? '9' : '0';
-        if (!eeee && k + 1 < ints && pick(4) == 0) m += local ? 'G' : ',';
+        if (k + 1 < ints && pick(4) == 0) m += local ? 'G' : ',';
     }
     const bool cur = lead == 3 || lead == 4;
     if (point == 1 || point == 5) m += '.';
