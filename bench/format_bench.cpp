@@ -84,6 +84,10 @@ void report(const char *work, const char *peer, double ours, double theirs) {
 
 int main() {
     const Values v = make();
+    // Bring the processor to speed before the first timing.
+    for (auto t0 = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(300);) {
+    }
     LangId german;
     std::memset(&german, 0, sizeof german);
     lihlntoid("GERMAN_GERMANY.WE8ISO8859P1", 27, &german);

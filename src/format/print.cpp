@@ -142,8 +142,6 @@ void put_integer(Sink &out, int64_t value, int base, const Directive &d, bool wi
 // columns, and the columns they fill.
 uint32_t cut_to_columns(const char *text, uint32_t bytes, uint32_t columns, const LangId &lang,
                         uint32_t &filled) noexcept {
-    NlsStatus st;
-    std::memset(&st, 0, sizeof st);
     if (lang.flags & LIH_SINGLE_BYTE) {
         // One column a character, up to a zero byte.
         const void *zero = std::memchr(text, 0, bytes);
@@ -151,6 +149,8 @@ uint32_t cut_to_columns(const char *text, uint32_t bytes, uint32_t columns, cons
         filled = bytes < columns ? bytes : columns;
         return filled;
     }
+    NlsStatus st;
+    std::memset(&st, 0, sizeof st);
     CharCursor in;
     (void)limcpen(text, bytes, &in, &lang);
     const uint8_t *start = reinterpret_cast<const uint8_t *>(text);
@@ -189,13 +189,13 @@ uint32_t characters_bytes(const char *text, uint32_t bytes, uint32_t characters,
 
 void put_text(Sink &out, const char *text, uint32_t bytes, const Directive &d,
               const LangId &lang) noexcept {
-    NlsStatus st;
-    std::memset(&st, 0, sizeof st);
     uint32_t columns = 0;
     if (d.precision >= 0 || (lang.flags & LIH_SINGLE_BYTE)) {
         const uint32_t limit = d.precision >= 0 ? static_cast<uint32_t>(d.precision) : bytes;
         bytes = cut_to_columns(text, bytes, limit, lang, columns);
     } else {
+        NlsStatus st;
+        std::memset(&st, 0, sizeof st);
         columns = lindisp(text, bytes, &lang, &st);
     }
     const int32_t pad =
@@ -249,11 +249,17 @@ void put_number(Sink &out, const uint8_t *num, uint32_t len, const Directive &d,
     } else {
         if (P > LNM_FORMAT_MAX_WIDTH - 3) P = LNM_FORMAT_MAX_WIDTH - 3;
         // The integer positions of the value as rounded, at least one.
-        Num rounded;
-        cut(num, len, P, true, rounded);
-        Dec y;
-        decode(rounded.b, rounded.n, y);
-        ints = y.zero() || y.inf ? 1 : view(y).int_positions;
+        if (x.zero() || x.inf) {
+            ints = 1;
+        } else if (v.places <= P) {
+            ints = v.int_positions; // nothing to round
+        } else {
+            Num rounded;
+            cut(num, len, P, true, rounded);
+            Dec y;
+            decode(rounded.b, rounded.n, y);
+            ints = y.zero() || y.inf ? 1 : view(y).int_positions;
+        }
         if (ints < 1) ints = 1;
         const int fraction = P ? 1 + P : 0;
         const int field = sign_position + ints + fraction;
