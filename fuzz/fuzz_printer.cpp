@@ -13,18 +13,18 @@
 namespace {
 
 LsfContext *context(uint8_t b) {
-    static LsfContext *ctx[3];
+    static LsfContext *ctx[4];
     if (!ctx[0]) {
         const char *names[] = {"AMERICAN_AMERICA.WE8ISO8859P1", "GERMAN_GERMANY.WE8ISO8859P1",
-                               "JAPANESE_JAPAN.JA16EUC"};
-        for (int k = 0; k < 3; ++k) {
+                               "JAPANESE_JAPAN.JA16EUC", "JAPANESE_JAPAN.JA16DBCS"};
+        for (int k = 0; k < 4; ++k) {
             LangId h;
             std::memset(&h, 0, sizeof h);
             lihlntoid(names[k], static_cast<uint32_t>(std::strlen(names[k])), &h);
             ctx[k] = lsfini(&h);
         }
     }
-    return ctx[b % 3];
+    return ctx[b % 4];
 }
 
 struct Reader {

@@ -124,9 +124,10 @@ VELMNT23_API int32_t lsfdrm(LsfContext *ctx, LsfArgList *list) VELMNT23_NOEXCEPT
 
 /*
  * Prints format with the arguments into buffer (size bytes, cleared first)
- * and returns the bytes written; nothing is ever written beyond size (output
- * that does not fit is dropped, and in a shift-based charset one byte stays
- * free for the closing shift-in). lsfp and lsfpv build a list from typed
+ * and returns the bytes written; nothing is ever written beyond size. Output
+ * that does not fit ends the output there (it is always a prefix of the full
+ * text, in whole characters, and in a shift-based charset it closes with its
+ * shift-in within size). lsfp and lsfpv build a list from typed
  * arguments, print and release it; they return -1 when the list cannot be
  * built. A null context prints with the default handle.
  *

@@ -12,21 +12,26 @@
 namespace vel::fmt {
 namespace {
 
-// The output: a cursor over the caller's buffer that never writes past cap
-// (the buffer size, less one byte kept for the closing shift-in of a
-// shift-based charset).
+// The output: a cursor over the caller's buffer of size bytes. In a
+// shift-based charset the bytes written plus a closing shift-in, when the
+// cursor is shifted, always fit. Once something does not fit, nothing more is
+// written, so the output is always a prefix of the full text.
 struct Sink {
     CharCursor c;
     uint8_t *base;
-    uint32_t cap;
+    uint32_t size;
+    bool full = false;
     uint32_t used() const noexcept { return static_cast<uint32_t>(c.pos - base); }
     void byte(char b) noexcept {
-        if (c.single) {
-            if (used() < cap) *c.pos++ = static_cast<uint8_t>(b);
+        const uint32_t need = !c.single && c.shifted ? 2u : 1u; // a shift-in first
+        if (full || size - used() < need) {
+            full = true;
             return;
         }
-        const uint32_t need = c.shifted ? 2u : 1u;
-        if (cap - used() >= need) (void)limpuc(&c, static_cast<uint8_t>(b));
+        if (c.single)
+            *c.pos++ = static_cast<uint8_t>(b);
+        else
+            (void)limpuc(&c, static_cast<uint8_t>(b));
     }
     void bytes(const char *s, uint32_t n) noexcept {
         for (uint32_t i = 0; i < n; ++i) byte(s[i]);
@@ -34,20 +39,25 @@ struct Sink {
     void repeat(char b, int32_t k) noexcept {
         for (int32_t i = 0; i < k; ++i) byte(b);
     }
-    // Whole characters of a text in the handle's charset.
+    // Whole characters of a text in the handle's charset, up to a zero byte.
     void text(const char *s, uint32_t n) noexcept {
-        if (n == 0 || used() >= cap) return;
+        if (full || n == 0) return;
+        const void *zero = std::memchr(s, 0, n);
+        if (zero) n = static_cast<uint32_t>(static_cast<const char *>(zero) - s);
         if (c.single) {
-            const void *zero = std::memchr(s, 0, n);
-            if (zero) n = static_cast<uint32_t>(static_cast<const char *>(zero) - s);
-            const uint32_t k = n < cap - used() ? n : cap - used();
+            const uint32_t k = n < size - used() ? n : size - used();
             std::memcpy(c.pos, s, k);
             c.pos += k;
+            full = k < n;
             return;
         }
+        // One byte stays free for the shift-in that may close the text.
+        const uint32_t room =
+            size - used() > (c.stateful ? 1u : 0u) ? size - used() - (c.stateful ? 1u : 0u) : 0u;
         NlsStatus st;
         std::memset(&st, 0, sizeof st);
-        (void)liicps(&c, cap - used(), s, n, &st);
+        if (room) (void)liicps(&c, room, s, n, &st);
+        full = st.count < n;
     }
 };
 
@@ -407,7 +417,7 @@ int32_t print(const LangId &lang, char *buffer, uint32_t size, const char *forma
     Sink out;
     (void)limopen(buffer, size, &out.c, &lang, 1);
     out.base = reinterpret_cast<uint8_t *>(buffer);
-    out.cap = size - (out.c.stateful && size ? 1u : 0u);
+    out.size = size;
     out.c.pos = out.base;
     const LsfArg *items = list ? list->items : nullptr;
     const uint32_t count = list ? count_items(*list) : 0;

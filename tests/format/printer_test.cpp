@@ -211,6 +211,20 @@ TEST(Printer, NeverWritesPastTheBuffer) {
     }
 }
 
+TEST(Printer, ShiftBasedOutputClosesWithinTheBuffer) {
+    Printer p("JAPANESE_JAPAN.JA16DBCS");
+    const std::string two = "\x0e\x45\x41\x45\x42\x0f"; // two double-byte characters
+    struct Case {
+        uint32_t room;
+        std::string out;
+    } cases[] = {
+        {0, ""},  {3, ""},        {4, "\x0e\x45\x41\x0f"}, {5, "\x0e\x45\x41\x0f"},
+        {6, two}, {7, two + "|"}, {9, two + "|"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(p(c.room, "%s|", 25, two.c_str()), c.out) << c.room;
+    EXPECT_EQ(p(2, "ab%s", 25, two.c_str()), "ab");
+}
+
 TEST(Printer, ContextFollowsItsHandle) {
     LsfContext *ctx = lsfini(nullptr);
     ASSERT_NE(ctx, nullptr);
