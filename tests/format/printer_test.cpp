@@ -1,6 +1,7 @@
 // The formatted printer: directives, flags, widths, typed arguments and lists.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -223,6 +224,44 @@ TEST(Printer, ShiftBasedOutputClosesWithinTheBuffer) {
     };
     for (const Case &c : cases) EXPECT_EQ(p(c.room, "%s|", 25, two.c_str()), c.out) << c.room;
     EXPECT_EQ(p(2, "ab%s", 25, two.c_str()), "ab");
+}
+
+LsfArgList *list_of(LsfContext *ctx, ...) {
+    va_list args;
+    va_start(args, ctx);
+    LsfArgList *list = lsfdlv(ctx, args);
+    va_end(args);
+    return list;
+}
+LsfArgList *insert_into(LsfContext *ctx, LsfArgList *list, ...) {
+    va_list args;
+    va_start(args, list);
+    LsfArgList *r = lsfdiv(ctx, list, args);
+    va_end(args);
+    return r;
+}
+int32_t print_v(LsfContext *ctx, char *buf, uint32_t size, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int32_t n = lsfpv(ctx, buf, size, format, args);
+    va_end(args);
+    return n;
+}
+
+TEST(Printer, VariadicListForms) {
+    Printer p;
+    LsfArgList *list = list_of(p.ctx, 25, "b", 1, 3, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->reserved[0] | list->reserved[1], 0u);
+    ASSERT_EQ(insert_into(p.ctx, list, 25, "a", 0), list);
+    EXPECT_EQ(insert_into(p.ctx, list, 0), nullptr) << "no argument to insert";
+    char buf[32];
+    int32_t n = lsfpd(p.ctx, buf, sizeof buf, "%s%s%d", list);
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), "ab3");
+    EXPECT_EQ(lsfdrm(p.ctx, list), 0);
+    n = print_v(p.ctx, buf, sizeof buf, "%s=%.1f", 25, "x", 2, 0.25, 0);
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), "x=0.3");
+    EXPECT_EQ(lsfdrm(p.ctx, nullptr), 0);
 }
 
 TEST(Printer, ContextFollowsItsHandle) {
