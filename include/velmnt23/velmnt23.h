@@ -16,5 +16,6 @@
 #include "cipher.h"
 #include "armour.h"
 #include "message.h"
+#include "format.h"
 
 #endif
