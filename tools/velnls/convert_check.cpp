@@ -1,0 +1,113 @@
+#include "convert_check.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velnls {
+
+ReplacementCheck::ReplacementCheck(const CharsetDesc *to, const CharsetDesc *from)
+    : to_(to), from_(from) {
+    lipcset(lipcget(from->name, static_cast<uint32_t>(std::strlen(from->name)), 1, nullptr),
+            &src_);
+    active_ = to->id != from->id;
+    single_ = (from->flags & LIC_SINGLE_BYTE) != 0;
+    if (!active_ || !single_) return;
+    const bool both_single = (to->flags & LIC_SINGLE_BYTE) != 0;
+    for (int b = 0; b < 256; ++b) {
+        const uint8_t c = static_cast<uint8_t>(b);
+        if (both_single) {
+            // Through the universal code: the byte keeps its character when the
+            // target's byte stands for the same code. A byte that is no character
+            // of the source is invalid input, replaced whatever it becomes.
+            const uint16_t u = from->to_universal[c];
+            uint8_t t = 0;
+            convert(char_out_, to, &c, 1, from, forward_);
+            if (!char_out_.empty()) t = char_out_[0];
+            table_[b] = u == LIC_NO_CHARACTER || char_out_.size() != 1 || to->to_universal[t] != u;
+        } else {
+            table_[b] = replaced(&c, 1, false);
+        }
+    }
+}
+
+uint32_t ReplacementCheck::convert(std::vector<uint8_t> &dst, const CharsetDesc *dst_cs,
+                                   const uint8_t *src, size_t n, const CharsetDesc *src_cs,
+                                   NlsStatus &st) {
+    dst.resize(n * 4 + 16);
+    const uint32_t w = ligcnv(dst.data(), dst_cs, static_cast<uint32_t>(dst.size()), src, src_cs,
+                              static_cast<uint32_t>(n), &st);
+    dst.resize(st.status_code == 0 ? w : 0);
+    return static_cast<uint32_t>(dst.size());
+}
+
+void ReplacementCheck::own_bytes(const uint8_t *p, size_t n, const CharsetDesc *cs,
+                                 std::vector<uint8_t> &own) {
+    own.clear();
+    if (!(cs->flags & LIC_SHIFT_BASED)) {
+        own.assign(p, p + n);
+        return;
+    }
+    const size_t width = cs->max_width ? cs->max_width : 2u;
+    bool shifted = false;
+    for (size_t i = 0; i < n;) {
+        if (p[i] == cs->shift_out || p[i] == cs->shift_in) {
+            shifted = p[i++] == cs->shift_out;
+            continue;
+        }
+        const size_t len = shifted ? std::min(width, n - i) : 1u;
+        own.insert(own.end(), p + i, p + i + len);
+        // The state is part of the character: a double-byte one is marked so
+        // that it never equals single bytes of the same values.
+        if (shifted) own.push_back(cs->shift_out);
+        i += len;
+    }
+}
+
+bool ReplacementCheck::replaced(const uint8_t *c, size_t len, bool shifted) {
+    char_in_.clear();
+    const bool stateful = (from_->flags & LIC_SHIFT_BASED) != 0;
+    if (stateful && shifted) char_in_.push_back(from_->shift_out);
+    char_in_.insert(char_in_.end(), c, c + len);
+    if (stateful && shifted) char_in_.push_back(from_->shift_in);
+    if (!convert(char_out_, to_, char_in_.data(), char_in_.size(), from_, forward_)) return true;
+    convert(char_back_, from_, char_out_.data(), char_out_.size(), to_, back_);
+    own_bytes(char_in_.data(), char_in_.size(), from_, own_a_);
+    own_bytes(char_back_.data(), char_back_.size(), from_, own_b_);
+    return own_a_ != own_b_;
+}
+
+void ReplacementCheck::find(const uint8_t *in, size_t n, const uint8_t *out, size_t m,
+                            size_t limit, std::vector<SourceChar> &found) {
+    found.clear();
+    if (!active_ || limit == 0 || n == 0) return;
+    if (single_) {
+        for (size_t i = 0; i < n; ++i)
+            if (table_[in[i]]) {
+                found.push_back({i, 1});
+                if (found.size() == limit) return;
+            }
+        return;
+    }
+    if (convert(back_text_, from_, out, m, to_, back_) == n &&
+        std::memcmp(back_text_.data(), in, n) == 0)
+        return;
+    CharCursor w;
+    limcpen(in, static_cast<uint32_t>(n), &w, &src_);
+    while (static_cast<size_t>(w.pos - w.start) < n) {
+        const size_t at = static_cast<size_t>(w.pos - w.start);
+        const uint32_t own = limclen(&w);
+        const bool shifted = w.shifted != 0;
+        limadv(&w);
+        const size_t next = std::min<size_t>(static_cast<size_t>(w.pos - w.start), n);
+        if (next <= at) break; // a step that went nowhere
+        // The character's own bytes: not the shift bytes after it, nor past a
+        // zero byte that ended it early.
+        const size_t len = std::min<size_t>(std::max<uint32_t>(own, 1u), next - at);
+        if (replaced(in + at, len, shifted)) {
+            found.push_back({at, len});
+            if (found.size() == limit) return;
+        }
+    }
+}
+
+} // namespace velnls

@@ -1,0 +1,56 @@
+// Which characters a conversion between two built-in charsets replaced: those
+// the target has no equivalent for, and bytes of the source that are no
+// character. The library converts them without a word (each becomes the
+// replacement character of the table or converter concerned); velnls convert
+// finds them again here through the public API, to report, omit or stop at them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "velmnt23/velmnt23.h"
+
+namespace velnls {
+
+// A character of the source text: the offset and length of its own bytes in
+// the block (shift bytes excluded).
+struct SourceChar {
+    size_t pos, len;
+};
+
+class ReplacementCheck {
+  public:
+    ReplacementCheck(const CharsetDesc *to, const CharsetDesc *from);
+
+    // The characters that the conversion of the block in[0..n) into out[0..m)
+    // replaced, in order (at most `limit` of them). The block holds whole
+    // characters and starts unshifted or with its own shift byte.
+    //
+    // A single-byte source is looked up in a table of its 256 bytes made once.
+    // Otherwise the block's output is converted back first: when that gives
+    // the block again nothing was replaced, and only blocks that differ are
+    // taken apart character by character.
+    void find(const uint8_t *in, size_t n, const uint8_t *out, size_t m, size_t limit,
+              std::vector<SourceChar> &found);
+
+  private:
+    // Whether one character (its own bytes, in the given shift state) is
+    // replaced: its conversion converted back is not the character again.
+    bool replaced(const uint8_t *c, size_t len, bool shifted);
+    uint32_t convert(std::vector<uint8_t> &dst, const CharsetDesc *dst_cs, const uint8_t *src,
+                     size_t n, const CharsetDesc *src_cs, NlsStatus &st);
+    // The bytes of a text without its shift bytes.
+    static void own_bytes(const uint8_t *p, size_t n, const CharsetDesc *cs,
+                          std::vector<uint8_t> &own);
+
+    const CharsetDesc *to_, *from_;
+    bool active_ = true;     // false: the charsets are the same, nothing is replaced
+    bool single_ = false;    // a single-byte source: the table below decides
+    bool table_[256] = {};   // replaced bytes of a single-byte source
+    LangId src_ = {};
+    NlsStatus forward_ = {}, back_ = {};
+    std::vector<uint8_t> back_text_, char_in_, char_out_, char_back_, own_a_, own_b_;
+};
+
+} // namespace velnls
