@@ -16,7 +16,7 @@ uint32_t text_length(const char *text) noexcept {
 }
 
 // The case copy of a terminated text: the counted cursor worker over the
-// bytes before the zero byte, then the terminator (a shift-in first when the
+// bytes before the zero byte (in passes, for texts of any length), then the terminator (a shift-in first when the
 // output ended in a double-byte section). Returns the bytes written, zero
 // byte included; the status count covers the source through its zero byte.
 uint32_t terminated_case_copy(char *dest, const char *source, const LangId *lang, bool up,
@@ -27,11 +27,14 @@ uint32_t terminated_case_copy(char *dest, const char *source, const LangId *lang
     CharCursor s, d;
     const uint32_t absorbed = limcpen(source, n, &s, lang);
     (void)limopen(dest, LIM_TERM_LIMIT, &d, lang, 1);
-    if (n > absorbed) {
-        if (up)
-            (void)liicpu(&d, LIM_TERM_LIMIT, &s, n - absorbed, status);
-        else
-            (void)liicpl(&d, LIM_TERM_LIMIT, &s, n - absorbed, status);
+    // One pass of the cursor worker covers at most LIM_TERM_LIMIT bytes; a
+    // longer text takes further passes, the cursors keeping the shift state.
+    uint32_t done = absorbed;
+    while (done < n) {
+        NlsStatus st{};
+        (void)(up ? liicpu : liicpl)(&d, LIM_TERM_LIMIT, &s, n - done, &st);
+        if (st.count == 0) break;
+        done += st.count;
     }
     (void)limwterm(&d);
     clear_status(status);

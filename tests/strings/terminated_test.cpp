@@ -54,6 +54,21 @@ TEST(TerminatedCaseCopy, Table) {
     }
 }
 
+TEST(TerminatedCaseCopy, TextsLongerThanOneCursorPass) {
+    for (const char *charset : {"WE8ISO8859P1", "JA16SJIS", "JA16DBCS"}) {
+        const LangId h = handle(charset);
+        const char letter = std::string(charset) == "JA16DBCS" ? '\x81' : 'a';
+        const char capital = std::string(charset) == "JA16DBCS" ? '\xC1' : 'A';
+        std::vector<char> src(70001, letter), dst(70001);
+        src.back() = 0;
+        NlsStatus st{};
+        EXPECT_EQ(liscpu(dst.data(), src.data(), &h, &st), 70001u) << charset;
+        EXPECT_EQ(st.count, 70001u) << charset;
+        EXPECT_EQ(dst[69999], capital) << charset;
+        EXPECT_EQ(dst[70000], 0) << charset;
+    }
+}
+
 TEST(TerminatedCopy, CopyAndAppend) {
     const LangId h = handle("WE8ISO8859P1");
     NlsStatus st{};
