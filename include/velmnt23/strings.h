@@ -244,6 +244,70 @@ VELMNT23_API uint32_t lipsle(uint8_t *a, uint8_t *b, uint16_t u,
 VELMNT23_API uint32_t liplcv(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
                              const SortDef *sort) VELMNT23_NOEXCEPT;
 
+/* ---- Cursor string operations ------------------------------------------------
+ *
+ * Input texts are read through input cursors and output written through
+ * output cursors; both advance. A room or count bounds how far a cursor may go
+ * (in bytes unless stated), and is also bounded by the cursor's own limit
+ * unless the cursor runs to a terminator (limit LIM_TERM_LIMIT). Most
+ * operations also stop at a zero byte. The status count is the source bytes
+ * consumed or examined; error 6 means no room, 14 fewer characters than asked.
+ * No closing shift-in is written except where stated.
+ */
+
+/* Copies whole characters; a copied zero byte is written and counted. */
+VELMNT23_API uint32_t liicop(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Copies at most `characters` characters of a terminated text (see liicps). */
+VELMNT23_API uint32_t liiccp(CharCursor *dest, uint32_t room, const char *text,
+                             uint32_t characters, NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Copies while the characters fit in `columns` display columns. */
+VELMNT23_API uint32_t liicdp(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
+                             uint32_t columns, NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Copies with initial capitals (the word rule); result word: bytes written. */
+VELMNT23_API uint32_t liicpc(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Copies the base-letter form; result word: bytes written; error 6 when the
+   room ran out first. */
+VELMNT23_API uint32_t liibas(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Bytes taken by the next `characters` characters; the cursor does not move. */
+VELMNT23_API uint32_t liibyte(const CharCursor *cursor, uint32_t characters,
+                              NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Steps over whole characters within `bytes`, stopping at a zero byte. */
+VELMNT23_API uint32_t liiskip(CharCursor *cursor, uint32_t bytes,
+                              NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Steps over exactly `characters` characters before the limit; 0 and error 14
+   (the cursor unmoved) when fewer are there. */
+VELMNT23_API uint32_t liiskcx(CharCursor *cursor, uint32_t characters,
+                              NlsStatus *status) VELMNT23_NOEXCEPT;
+/* The valid length at the cursor within `bytes` (as linvalid). */
+VELMNT23_API uint32_t liivalid(const CharCursor *cursor, uint32_t bytes,
+                               NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Offset of the first character equal to the pattern's character, or -1 (the
+   cursor put back, its limit set to LIM_TERM_LIMIT). */
+VELMNT23_API int32_t liisch(CharCursor *cursor, uint32_t bytes, const CharCursor *pattern,
+                            NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Offset of the first occurrence of the pattern (count bytes), or -1. */
+VELMNT23_API int32_t liifnd(CharCursor *cursor, uint32_t bytes, const CharCursor *pattern,
+                            uint32_t count, NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Copies the source text into dest and pads it with `pad` to `width` bytes;
+   count LIM_TERM_LIMIT takes the text to its zero byte. */
+VELMNT23_API uint32_t liipad(CharCursor *source, uint32_t count, CharCursor *dest, uint8_t pad,
+                             uint32_t width, NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Pads until `width` bytes lie between the cursor's start and its position. */
+VELMNT23_API uint32_t liipdc(CharCursor *dest, uint32_t width, uint8_t pad,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Writes `n` pad bytes when they fit before the limit. */
+VELMNT23_API uint32_t liipdd(CharCursor *dest, uint32_t n, uint8_t pad,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Copies a counted source into dest (room bytes) replacing every occurrence of
+   search by replace; bytes written, status count the source bytes consumed. */
+VELMNT23_API uint32_t lirrep(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const char *search, uint32_t search_count, const char *replace,
+                             uint32_t replace_count, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+
 VELMNT23_END_DECLS
 
 #endif
