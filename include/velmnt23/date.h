@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "chars.h"
 #include "frame.h"
 #include "locale.h"
 
@@ -314,6 +315,63 @@ VELMNT23_API const DateKeyword *ldtmfn(DateCtx *ctx, const char *text, const cha
 VELMNT23_API uint32_t ldtmxsz(DateCtx *ctx, const uint8_t *compiled);
 /* The element code of a rounding or truncation unit of length bytes. */
 VELMNT23_API int32_t ldtgpc(DateCtx *ctx, const char *text, uint32_t length);
+
+/* ---- Spelled numbers, Roman numerals and numeric text --------------------
+ *
+ * The words are English, built in US7ASCII and converted into the handle's
+ * charset (a null handle leaves them in US7ASCII). The spelling routines write
+ * no terminator and return the address after the text, or null when it does
+ * not fit in room (nothing is written then) or cannot be spelled.
+ */
+
+/* lispln flags. */
+#define LISP_ORDINAL 1u   /* first, twenty-second */
+#define LISP_US7ASCII 128u /* leave the text in US7ASCII */
+
+/* Spells value, 0 to 999,999,999, in words ("one hundred twenty-three"); one
+   blank separates words, also before a group name after a hundred ("one
+   hundred thousand"). */
+VELMNT23_API char *lispln(const LangId *lang, int32_t value, char *out, uint32_t room,
+                          uint32_t flags) VELMNT23_NOEXCEPT;
+/* The ordinal suffix of value ("st", "nd", "rd", "th"); null when value is 0 or
+   room is below 4. A negative value takes the suffix of its magnitude. */
+VELMNT23_API char *lisplth(const LangId *lang, int32_t value, char *out,
+                           uint32_t room) VELMNT23_NOEXCEPT;
+/* Spells a year (0 and up) as it is spoken: 1995 "nineteen ninety-five";
+   a year ending in 00 to 09 as a number (1905 "one thousand nine hundred
+   five"). Null when the text does not fit in room (nothing is written then). */
+VELMNT23_API char *lisply(const LangId *lang, int32_t year, char *out,
+                          uint32_t room) VELMNT23_NOEXCEPT;
+
+/* litnum kinds. */
+#define LIT_ROMAN 1u
+
+/* value as text of kind (LIT_ROMAN: lower-case Roman numerals in US7ASCII, not
+   converted). Returns the length written (no terminator), or 0 with status 11
+   for another kind, 10 for a value outside 1 to 3999, 6 when room is short. */
+VELMNT23_API uint32_t litnum(int32_t value, char *out, uint32_t room, uint32_t kind,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Reads a Roman month numeral (I to XII, any case) at the cursor within room
+   bytes (and the cursor's limit), advancing past it. Returns the month, or 0
+   with status 12; the status count is the bytes read. */
+VELMNT23_API int32_t litrmm(CharCursor *cursor, uint32_t room, NlsStatus *status) VELMNT23_NOEXCEPT;
+/*
+ * Read a signed decimal integer of at most max_digits digits at the cursor
+ * (within its limit) into 32 or 16 bits; group nonzero passes the handle's
+ * group character after a digit. The cursor moves past what was read, and the
+ * status count is those bytes. Status 9: no digit (nothing read); status 10:
+ * beyond 2147483647 or 32767 (result 0, the cursor on the digit that
+ * overflowed).
+ */
+VELMNT23_API int32_t lit24s(CharCursor *cursor, uint32_t max_digits, uint32_t group,
+                            NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API int16_t lit2ws(CharCursor *cursor, uint32_t max_digits, uint32_t group,
+                            NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Read an unsigned hexadecimal integer at the cursor into 32 or 16 bits; status
+   9 when the first character is no hexadecimal digit, 10 beyond 8 or 4
+   significant digits (result 0, the cursor on the digit that overflowed). */
+VELMNT23_API uint32_t lith24(CharCursor *cursor, NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint16_t lith2w(CharCursor *cursor, NlsStatus *status) VELMNT23_NOEXCEPT;
 
 VELMNT23_END_DECLS
 
