@@ -316,6 +316,20 @@ VELMNT23_API uint32_t ldtmxsz(DateCtx *ctx, const uint8_t *compiled);
 /* The element code of a rounding or truncation unit of length bytes. */
 VELMNT23_API int32_t ldtgpc(DateCtx *ctx, const char *text, uint32_t length);
 
+/* ---- Date to text ------------------------------------------------------------
+ *
+ * ldtdts writes date with the compiled format (null: the context's default
+ * format) into out_room bytes in the handle's charset, zero-terminated when
+ * the room allows, and returns the length without the terminator. The date is
+ * not validated: a field an element cannot use (a month without a name) is
+ * error 600, and no room for the next element or literal is 1801, what was
+ * written before staying in out. A TH suffix of the value 0 is "th". A context
+ * without a handle prints as AMERICAN_AMERICA.US7ASCII. ldtmxsz bytes always
+ * suffice for the text.
+ */
+VELMNT23_API uint32_t ldtdts(DateCtx *ctx, char *out, uint16_t out_room, const DateRec *date,
+                             const uint8_t *compiled);
+
 /* ---- Spelled numbers, Roman numerals and numeric text --------------------
  *
  * The words are English, built in US7ASCII and converted into the handle's

@@ -616,13 +616,13 @@ DateError model_text(const DateCtx *ctx, const uint8_t *compiled, char *out, uin
 
 namespace {
 
-// The widest spelled form of each number element, cardinal or ordinal, as the
-// spelling routine writes it for the element's range (the test spells every
-// value to hold this): a buffer of ldtmxsz bytes always holds the output.
+// The widest spelled form of each number element over its range (cardinal; an
+// ordinal is at most 2 longer, which the TH count adds). The test spells every
+// value to hold this, so a buffer of ldtmxsz bytes always holds the output.
 constexpr uint8_t spelled_widths[last_element + 1] = {
-    0, /* */
-    72, 72, 72, 72, 72, 72, 72, 72, 72, 72, 72, 72, 72, 0, 0, 72, 72, 72, 72, 72, 72,
-    72, 72, 72, 72, 72, 72, 72, 72, 0,  0,  0,  0,  0,  0, 0, 0,  0,  0,  72, 0,
+    0,  12, 13, 5,  5,  13, 13, 27, 27, 42, 42, 42, 43, 43, // to SY,YYY (signed: the sign too)
+    0,  0,  5,  6,  12, 12, 5,  5,  12, 26, 12, 6,  12, 12, // YEAR to SS
+    50, 78, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  13, 0,  // SSSSS to FX
 };
 
 uint32_t spelled_width(uint8_t code) noexcept {
@@ -636,7 +636,7 @@ DateError max_size(DateCtx *ctx, const uint8_t *compiled, uint32_t &size) noexce
     const uint8_t *format = nullptr;
     DateError e = resolve_format(ctx, compiled, format);
     if (e != DateError::none) return e;
-    const LangId *lang = ctx->lang;
+    const LangId *lang = handle_of(ctx);
     const uint8_t *pos = format;
     const uint8_t *const limit = format + max_compiled;
     uint32_t sum = 0;
@@ -714,6 +714,15 @@ DateError resolve_format(DateCtx *ctx, const uint8_t *compiled, const uint8_t *&
     }
     format = ctx->default_format;
     return DateError::none;
+}
+
+const LangId *handle_of(const DateCtx *ctx) noexcept {
+    static const LangId fallback = [] {
+        LangId h{};
+        (void)lihlntoid("AMERICAN_AMERICA.US7ASCII", 25, &h);
+        return h;
+    }();
+    return ctx->lang ? ctx->lang : &fallback;
 }
 
 DateError init_context(DateCtx *ctx, const LangId *lang, DateErrorFn on_error,
