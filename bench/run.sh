@@ -21,9 +21,12 @@ fi
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target bench_number bench_convert bench_strings velnls
+cmake --build --preset bench --target bench_date_read
 echo "== numbers"
 ./build/bench/bench/bench_number "$@"
 echo "== conversion"
 ./build/bench/bench/bench_convert
 echo "== comparison and sorting"
 ./build/bench/bench/bench_strings build/bench/velnls
+echo "== reading dates"
+./build/bench/bench/bench_date_read

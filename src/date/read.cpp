@@ -3,9 +3,11 @@
 // cross-checks between fields; whether a format depends on the default date;
 // weekday numbers from names or numbers.
 //
-// Every worker returns an error code and writes nothing of the caller's until
-// it has succeeded; the exported shims raise the code. The input is read only
-// within its stated length.
+// The routines it calls report in the context's status record. Every worker
+// returns an error code and writes nothing of the caller's until it has
+// succeeded; the exported shims raise the code. The input is read only
+// within its stated length: the cursor's limit is the text's end, and every
+// reader it is given stays within that limit.
 #include <cstring>
 
 #include "date/calendar.hpp"
@@ -48,6 +50,7 @@ struct Reading {
     const LangId *lang;
     CharCursor cur;
     const uint8_t *end;
+    const uint16_t *to_universal; // single-byte handles
 };
 
 uint32_t bytes_left(const Reading &r) noexcept {
@@ -59,21 +62,20 @@ bool at_end(const Reading &r) noexcept {
 }
 
 // The universal-code class of a single-byte character.
-uint16_t single_class(const LangId *lang, uint8_t b) noexcept {
-    const uint16_t *to_u = locale::to_universal_of(lang);
-    const uint16_t u = to_u ? to_u[b] : b;
+uint16_t single_class(const Reading &r, uint8_t b) noexcept {
+    const uint16_t u = r.to_universal ? r.to_universal[b] : b;
     return u < 1000 ? liclas[u] : 0;
 }
 
 bool is_space(const Reading &r) noexcept {
-    if (r.lang->flags & LIH_SINGLE_BYTE) return (single_class(r.lang, *r.cur.pos) & LIC_SPACE) != 0;
+    if (r.lang->flags & LIH_SINGLE_BYTE) return (single_class(r, *r.cur.pos) & LIC_SPACE) != 0;
     if (limclen(&r.cur) > bytes_left(r)) return false;
     return limspax(&r.cur) != 0;
 }
 
 bool is_letter_or_digit(const Reading &r) noexcept {
     if (r.lang->flags & LIH_SINGLE_BYTE)
-        return (single_class(r.lang, *r.cur.pos) & (LIC_UPPER | LIC_LOWER | LIC_DIGIT)) != 0;
+        return (single_class(r, *r.cur.pos) & (LIC_UPPER | LIC_LOWER | LIC_DIGIT)) != 0;
     if (limclen(&r.cur) > bytes_left(r)) return false;
     return limalnx(&r.cur) != 0;
 }
@@ -105,32 +107,6 @@ uint32_t pass_space(Reading &r) noexcept {
     return s;
 }
 
-// Runs a reader of the numeric text routines over a private copy of what is
-// left of the input, ended by a zero byte, so that no routine can read past
-// the stated length; the real cursor then advances by what was read.
-constexpr uint32_t window_size = 32;
-
-struct Window {
-    uint8_t bytes[window_size + 1];
-    CharCursor cur;
-};
-
-void open_window(const Reading &r, Window &w) noexcept {
-    uint32_t n = bytes_left(r);
-    if (n > window_size) n = window_size;
-    std::memcpy(w.bytes, r.cur.pos, n);
-    std::memset(w.bytes + n, 0, window_size + 1 - n);
-    w.cur = r.cur;
-    limral(&w.cur, w.bytes, n, 0);
-}
-
-void close_window(Reading &r, const Window &w) noexcept {
-    uint32_t used = static_cast<uint32_t>(w.cur.pos - w.bytes);
-    if (used > bytes_left(r)) used = bytes_left(r);
-    r.cur.pos += used;
-    r.cur.shifted = w.cur.shifted;
-}
-
 // What reading one entry gave.
 struct Read {
     uint8_t code = 0; // element code, 0 for a literal, FX or the end
@@ -143,16 +119,14 @@ DateError read_number(Reading &r, const Entry &e, int32_t &value) noexcept {
     const uint8_t width = info.flags & 15u;
     uint32_t digits = (info.flags & flag_signed) ? width - 1u : width;
     if (digits > bytes_left(r)) digits = bytes_left(r);
-    Window w;
-    open_window(r, w);
-    NlsStatus st{};
-    const int32_t v =
-        lit24s(&w.cur, digits, (info.flags & flag_comma) ? 1u : 0u, &st);
-    const uint32_t taken = static_cast<uint32_t>(w.cur.pos - w.bytes);
+    // The number reader stays within the cursor's limit, the end of the text.
+    const uint8_t *from = r.cur.pos;
+    NlsStatus &st = r.ctx->status;
+    const int32_t v = lit24s(&r.cur, digits, (info.flags & flag_comma) ? 1u : 0u, &st);
+    const auto taken = static_cast<uint32_t>(r.cur.pos - from);
     if (r.ctx->exact_mode && (e.modifier & mod_padded) && taken != width) return rerr::not_filled;
     if (st.status_code == NLS_INVALID) return rerr::not_numeric;
     if (st.status_code != 0) return static_cast<DateError>(info.error);
-    close_window(r, w);
     if (v < info.minimum || v > info.maximum) return static_cast<DateError>(info.error);
     value = v;
     return DateError::none;
@@ -161,8 +135,7 @@ DateError read_number(Reading &r, const Entry &e, int32_t &value) noexcept {
 // A locale item of the element's range begins the input: the longest one.
 DateError read_name(Reading &r, uint8_t code, uint32_t first, uint32_t last, int16_t error,
                     int32_t &value) noexcept {
-    NlsStatus st{};
-    const uint32_t item = lilfndl(&r.cur, bytes_left(r), first, last, &st);
+    const uint32_t item = lilfndl(&r.cur, bytes_left(r), first, last, &r.ctx->status);
     if (item == no_item) return static_cast<DateError>(error);
     value = static_cast<int32_t>(item - first);
     if (code == el_month || code == el_mon || code == el_day || code == el_dy) ++value;
@@ -191,12 +164,9 @@ DateError read_element(Reading &r, const Entry &e, int32_t &value) noexcept {
         return DateError::none;
     }
     case el_rm: {
-        Window w;
-        open_window(r, w);
-        NlsStatus st{};
-        const uint32_t month = litrmm(&w.cur, bytes_left(r), &st);
+        NlsStatus &st = r.ctx->status;
+        const uint32_t month = litrmm(&r.cur, bytes_left(r), &st);
         if (month == 0 || st.status_code != 0) return static_cast<DateError>(info.error);
-        close_window(r, w);
         value = static_cast<int32_t>(month);
         return DateError::none;
     }
@@ -222,8 +192,8 @@ DateError read_literal(Reading &r, const Entry &e, const Entry &next, uint32_t s
     const uint32_t n = e.head - literal_base;
     if (r.ctx->exact_mode) {
         if (e.bytes > bytes_left(r)) return rerr::literal_mismatch;
-        NlsStatus st{};
-        if (liicmi(&r.cur, e.bytes, reinterpret_cast<const char *>(e.text), e.bytes, &st) != 0)
+        if (liicmi(&r.cur, e.bytes, reinterpret_cast<const char *>(e.text), e.bytes,
+                  &r.ctx->status) != 0)
             return rerr::literal_mismatch;
         pass(r, n);
         return DateError::none;
@@ -382,20 +352,22 @@ void keep(Fields &f, uint8_t code, int32_t v, int32_t default_year) noexcept {
 }
 
 // Walks the format over the input; with fields given, keeps what is read.
+// Each entry is read once: the one that follows is read ahead, for the
+// literal rules, and becomes the next entry.
 DateError walk(Reading &r, Format &f, Fields *fields, int32_t default_year) noexcept {
     r.ctx->exact_mode = 0;
-    for (;;) {
-        Entry e, next;
-        DateError err = next_entry(r.lang, f, e);
-        if (err != DateError::none) return err;
-        if (e.head == 0) break;
+    Entry e, next;
+    DateError err = next_entry(r.lang, f, e);
+    if (err != DateError::none) return err;
+    while (e.head != 0) {
         if (at_end(r)) return rerr::ended_early;
-        err = peek_entry(r.lang, f, next);
+        err = next_entry(r.lang, f, next);
         if (err != DateError::none) return err;
         Read got;
         err = read_entry_value(r, e, next, got);
         if (err != DateError::none) return err;
         if (fields && got.code) keep(*fields, got.code, got.value, default_year);
+        e = next;
     }
     return DateError::none;
 }
@@ -492,6 +464,7 @@ void open_input(Reading &r, DateCtx *ctx, const LangId *lang, const char *text,
     const char *t = text ? text : empty;
     (void)limcpen(t, length, &r.cur, lang);
     r.end = reinterpret_cast<const uint8_t *>(t) + length;
+    r.to_universal = (lang->flags & LIH_SINGLE_BYTE) ? locale::to_universal_of(lang) : nullptr;
 }
 
 DateError text_to_date(DateCtx *ctx, DateRec &out, const DateRec &deflt, const char *text,
@@ -607,9 +580,8 @@ DateError weekday_number(DateCtx *ctx, const void *value, uint32_t length, uint3
     const uint32_t absorbed = limcpen(value, length, &c, lang);
     // The day names, then their abbreviations: each group is searched on its
     // own, as a match range never spans two groups.
-    NlsStatus st{};
-    uint32_t item = lilfind(&c, length - absorbed, 0, 6, &st);
-    if (item == no_item) item = lilfind(&c, length - absorbed, 7, 13, &st);
+    uint32_t item = lilfind(&c, length - absorbed, 0, 6, &ctx->status);
+    if (item == no_item) item = lilfind(&c, length - absorbed, 7, 13, &ctx->status);
     if (item == no_item) return rerr::bad_weekday;
     int32_t w = static_cast<int32_t>(item % 7) + 1 - first_day_of_week(ctx);
     if (w < 1) w += 7;
@@ -628,6 +600,11 @@ DateError read_one(DateCtx *ctx, CharCursor *cursor, const uint8_t *text_end,
     r.lang = cursor->lang ? cursor->lang : reading_handle(ctx, fallback);
     r.cur = *cursor;
     r.end = text_end;
+    // Nothing past text_end is read, whatever the cursor's own limit.
+    const auto to_end = static_cast<uint32_t>(text_end > cursor->start ? text_end - cursor->start : 0);
+    if (r.cur.limit > to_end) r.cur.limit = to_end;
+    r.to_universal =
+        (r.lang->flags & LIH_SINGLE_BYTE) ? locale::to_universal_of(r.lang) : nullptr;
     Format f{*position, *position + max_compiled};
     Entry e, next;
     DateError err = next_entry(r.lang, f, e);
@@ -639,6 +616,7 @@ DateError read_one(DateCtx *ctx, CharCursor *cursor, const uint8_t *text_end,
     Read got;
     err = read_entry_value(r, e, next, got);
     if (err != DateError::none) return err;
+    r.cur.limit = cursor->limit;
     *cursor = r.cur;
     *position = f.pos;
     code = got.code;

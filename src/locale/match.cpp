@@ -1,7 +1,10 @@
 // Locale name matching: which day or month name, yes/no, AM/PM or AD/BC item
 // a text names, in full or as the beginning of an input, ignoring case.
+#include <cstring>
+
 #include "frame/status.hpp"
 #include "locale/handle.hpp"
+#include "locale/items.hpp"
 #include "velmnt23/chars.h"
 #include "velmnt23/strings.h"
 
@@ -25,16 +28,93 @@ bool is_yes_no(uint32_t code) noexcept {
     return code == 38 || code == 39;
 }
 
-// A candidate item in the handle's charset.
+// A candidate item in the handle's charset: the stored text itself when it
+// needs no conversion, else its conversion in the buffer.
 struct Candidate {
-    char text[100];
+    const char *text;
     uint32_t length;
+    char converted[100];
 };
 
-void fetch(const LangId *handle, uint32_t code, Candidate &c) noexcept {
-    (void)lihlinfo(handle, code, c.text, sizeof c.text);
+bool ascii_based(const CharsetDesc *d) noexcept {
+    return (d->flags & LIC_ASCII_BASED) != 0;
+}
+
+// True when every byte is below 0x80.
+bool plain_ascii(const char *text, uint32_t length) noexcept {
+    for (uint32_t i = 0; i < length; ++i)
+        if (static_cast<uint8_t>(text[i]) >= 0x80) return false;
+    return true;
+}
+
+// The stored text of a name item (codes 0 to 43), as the item table gives it:
+// the names and indicators of the date language, yes and no of the language,
+// in the language's text charset. The bytes run to the zero byte or the end
+// of their field; length is left for the caller to measure.
+struct StoredName {
+    const char *text;
+    uint32_t field; // the bytes the text may take
+    uint16_t charset;
+};
+
+StoredName stored_name(const LangId *handle, uint32_t code) noexcept {
+    const LangDef *l = code == 38 || code == 39 ? language_of(handle) : date_language_of(handle);
+    StoredName n{"", 1, l->text_charset};
+    const auto pick = [&](const char *p, uint32_t field) {
+        if (p) n = StoredName{p, field, l->text_charset};
+    };
+    if (code <= 6) {
+        if (l->day_names) pick(l->day_names[code], 21);
+    } else if (code <= 13) {
+        if (l->abbreviated_day_names) pick(l->abbreviated_day_names[code - 7], 11);
+    } else if (code <= 25) {
+        if (l->month_names) pick(l->month_names[code - 14], 21);
+    } else if (code <= 37) {
+        if (l->abbreviated_month_names) pick(l->abbreviated_month_names[code - 26], 11);
+    } else {
+        const char *const texts[] = {l->yes, l->no, l->am, l->pm, l->ad, l->bc};
+        pick(texts[code - 38], 99);
+    }
+    return n;
+}
+
+// The candidate text as lihlinfo delivers it (at most 99 bytes), ended by a
+// zero byte. An ASCII text stored in one ASCII-based charset reads the same in
+// another, so it is taken as stored, without a conversion. When first_byte is
+// given (a byte-wise search over an ASCII-based handle), a candidate whose
+// stored ASCII first letter differs from it under the map is passed over
+// without being measured or converted: its length is 0.
+void fetch(const LangId *handle, uint32_t code, Candidate &c, const uint8_t *lower = nullptr,
+           int first_byte = -1) noexcept {
+    const StoredName stored = stored_name(handle, code);
+    ItemText item;
+    item.text = stored.text;
+    item.charset = stored.charset;
+    item.length = 0;
+    if (first_byte >= 0) {
+        const uint8_t b = static_cast<uint8_t>(item.text[0]);
+        if (b != 0 && b < 0x80 && ascii_based(charset_record(item.charset)) &&
+            lower[b] != lower[first_byte]) {
+            c.text = item.text;
+            c.length = 0;
+            return;
+        }
+    }
+    uint32_t n = 0;
+    while (n < stored.field && n < sizeof c.converted - 1 && item.text[n] != 0) ++n;
+    const bool same = item.charset == handle->charset && is_single_byte(handle);
+    if (same || (ascii_based(charset_record(item.charset)) && ascii_based(charset_of(handle)) &&
+                 plain_ascii(item.text, n))) {
+        std::memcpy(c.converted, item.text, n);
+        c.converted[n] = 0;
+        c.text = c.converted;
+        c.length = n;
+        return;
+    }
+    (void)lihlinfo(handle, code, c.converted, sizeof c.converted);
+    c.text = c.converted;
     c.length = 0;
-    while (c.length < sizeof c.text && c.text[c.length] != 0) ++c.length;
+    while (c.length < sizeof c.converted && c.converted[c.length] != 0) ++c.length;
 }
 
 // Bytes the cursor may still read, at most length.
@@ -95,8 +175,9 @@ uint32_t find_prefix(CharCursor *cursor, uint32_t length, uint32_t first, uint32
     if (handle->flags & LIH_BYTEWISE) {
         const uint8_t *lower = lower_map_of(handle);
         const uint8_t *in = cursor->pos;
+        const int first_byte = ascii_based(charset_of(handle)) ? in[0] : -1;
         for (uint32_t code = first; code <= last; ++code) {
-            fetch(handle, code, c);
+            fetch(handle, code, c, lower, first_byte);
             if (is_yes_no(code) && c.length > 0 &&
                 lower[in[0]] == lower[static_cast<uint8_t>(c.text[0])]) {
                 if (!longest) {
@@ -150,6 +231,7 @@ extern "C" VELMNT23_API uint32_t lihlfind(const LangId *handle, const char *text
     const uint8_t *lower = lower_map_of(handle);
     const bool single = is_single_byte(handle);
     Candidate c;
+    NlsStatus st{};
     for (uint32_t code = first; code <= last; ++code) {
         fetch(handle, code, c);
         if (length == 1 && single && is_yes_no(code) && c.length > 0 &&
@@ -161,7 +243,6 @@ extern "C" VELMNT23_API uint32_t lihlfind(const LangId *handle, const char *text
             continue;
         }
         CharCursor a, b;
-        NlsStatus st{};
         const uint32_t sa = limcpen(text, length, &a, handle);
         const uint32_t sb = limcpen(c.text, c.length, &b, handle);
         if (liicml(&a, length - sa, &b, c.length - sb, &st) == 0) return code;

@@ -139,4 +139,32 @@ TEST(MatchPrefix, MultibyteAndShiftBased) {
     EXPECT_EQ(f.advanced, 6u) << "the step over the last letter takes the shift-out with it";
 }
 
+TEST(MatchEveryName, EachLanguageFindsItsOwnTexts) {
+    // Every name item of every language, in a charset of its own script and
+    // in a multibyte one: the whole text finds an item with that text, and so
+    // does the longest prefix match of the text followed by a digit.
+    const uint32_t groups[][2] = {{0, 6}, {7, 13}, {14, 25}, {26, 37}, {38, 39}, {40, 41}, {42, 43}};
+    for (uint16_t l = 1; liltbn[l]; ++l) {
+        for (const char *charset : {"WE8ISO8859P1", "JA16SJIS", "UTF8"}) {
+            const std::string locale = std::string(liltbn[l]->name) + "." + charset;
+            const LangId h = from(locale.c_str());
+            for (const auto &g : groups) {
+                for (uint32_t code = g[0]; code <= g[1]; ++code) {
+                    const std::string t = item(h, code);
+                    if (t.empty()) continue;
+                    const uint32_t whole =
+                        lihlfind(&h, t.data(), static_cast<uint32_t>(t.size()), g[0], g[1]);
+                    ASSERT_NE(whole, 82u) << locale << " " << code;
+                    EXPECT_EQ(item(h, whole), t) << locale << " " << code;
+                    const Found f = prefix(h, t + "1", g[0], g[1], true);
+                    ASSERT_NE(f.code, 82u) << locale << " " << code;
+                    // Byte-wise, yes and no match by their first letter alone.
+                    const bool one_letter = (h.flags & LIH_BYTEWISE) && g[0] == 38;
+                    EXPECT_EQ(f.advanced, one_letter ? 1u : t.size()) << locale << " " << code;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
