@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks with the bench preset and runs them: numbers beside
 # decimal128 and Boost's cpp_dec_float<38>, conversion beside iconv and ICU, and
-# comparison and sorting beside ICU's collator, strcoll and GNU sort. Installs
+# comparison and sorting beside ICU's collator, strcoll and GNU sort, and
+# date printing beside strftime and ICU's date formatter. Installs
 # their peers (Debian's libboost-dev and libicu-dev, the de_DE.ISO-8859-1
 # locale) when missing. Arguments go to the number benchmark.
 set -euo pipefail
@@ -20,7 +21,7 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
 fi
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target bench_number bench_convert bench_strings velnls
+cmake --build --preset bench --target bench_number bench_convert bench_strings bench_date velnls
 cmake --build --preset bench --target bench_date_read
 echo "== numbers"
 ./build/bench/bench/bench_number "$@"
@@ -28,5 +29,7 @@ echo "== conversion"
 ./build/bench/bench/bench_convert
 echo "== comparison and sorting"
 ./build/bench/bench/bench_strings build/bench/velnls
+echo "== dates"
+./build/bench/bench/bench_date
 echo "== reading dates"
 ./build/bench/bench/bench_date_read

@@ -73,14 +73,15 @@ typedef void (*DateErrorFn)(struct DateCtx *ctx, int32_t code);
 
 /* The date context, filled by ldtini and owned by the caller. */
 typedef struct DateCtx {
-    uint8_t pad_state;     /* while a model compiles: 16 padded, 0 fill mode */
-    const LangId *lang;    /* names and first day of the week; may be null */
-    DateErrorFn on_error;  /* never returns */
-    void *user_data;       /* the handler's own */
-    uint8_t default_format[LDT_DEFAULT_FORMAT_SIZE]; /* compiled default date format */
-    NlsStatus status;      /* passed to the locale and string routines */
-    uint8_t exact_mode;    /* FX while a text is parsed */
-    DateRec fixed_date;    /* the clock's fixed date; year 0 marks it empty */
+    uint8_t pad_state;    /* while a model compiles: 16 padded, 0 fill mode */
+    const LangId *lang;   /* names and first day of the week; may be null */
+    DateErrorFn on_error; /* never returns */
+    void *user_data;      /* the handler's own */
+    /* The compiled default date format. */
+    uint8_t default_format[LDT_DEFAULT_FORMAT_SIZE];
+    NlsStatus status;   /* passed to the locale and string routines */
+    uint8_t exact_mode; /* FX while a text is parsed */
+    DateRec fixed_date; /* the clock's fixed date; year 0 marks it empty */
 } DateCtx;
 
 /* A row of ldttzn: a lower-case three-letter name, zero-terminated, and its
@@ -98,15 +99,15 @@ enum { LDT_FORM_REC = 0, LDT_FORM_JULIAN = 1, LDT_FORM_EXT = 2 };
 
 /* ldtchk bits; 0 means valid. Pairs such as 3 (day 0) combine two bits. */
 enum {
-    LDT_BAD_DAY_HIGH = 0x0001,    /* DateRec/DateExt: day past the month's end;
-                                     JulianTime: day above 3442447 */
-    LDT_BAD_DAY_ZERO = 0x0003,    /* day 0, Julian day 0 */
+    LDT_BAD_DAY_HIGH = 0x0001, /* DateRec/DateExt: day past the month's end;
+                                  JulianTime: day above 3442447 */
+    LDT_BAD_DAY_ZERO = 0x0003, /* day 0, Julian day 0 */
     LDT_BAD_MONTH_HIGH = 0x0004,
     LDT_BAD_MONTH_ZERO = 0x000C,
     LDT_BAD_YEAR_HIGH = 0x0010,
     LDT_BAD_YEAR_LOW = 0x0030,
     LDT_BAD_HOUR_HIGH = 0x0040,
-    LDT_BAD_HOUR_ZERO = 0x00C0,   /* DateExt hour byte 0 */
+    LDT_BAD_HOUR_ZERO = 0x00C0, /* DateExt hour byte 0 */
     LDT_BAD_MINUTE_HIGH = 0x0100,
     LDT_BAD_MINUTE_ZERO = 0x0300, /* DateExt minute byte 0 */
     LDT_BAD_SECOND_HIGH = 0x0400, /* JulianTime: seconds above 86399 */
@@ -138,16 +139,17 @@ VELMNT23_API void ldtfxd(DateCtx *ctx, const DateRec *date) VELMNT23_NOEXCEPT;
 
 /*
  * The problems of a date as the LDT_BAD_* bit set, 0 when valid. form selects
- * the record (LDT_FORM_*); any other form gives LDT_BAD_FORM. ctx may be null.
+ * the record (LDT_FORM_*); any other form, or a null record, gives
+ * LDT_BAD_FORM. ctx may be null.
  * A DateRec with a negative month reports LDT_BAD_MONTH_ZERO (the day is not
  * tested); negative day and time fields set no bit.
  */
 VELMNT23_API uint32_t ldtchk(DateCtx *ctx, const void *record, uint32_t form) VELMNT23_NOEXCEPT;
 /* The Julian day of a calendar date, not validated (a gap date counts as Julian). */
-VELMNT23_API int32_t ldtctj(DateCtx *ctx, int32_t year, int32_t month, int32_t day) VELMNT23_NOEXCEPT;
+VELMNT23_API int32_t ldtctj(DateCtx *ctx, int32_t year, int32_t month,
+                            int32_t day) VELMNT23_NOEXCEPT;
 /* The calendar date of a Julian day; below 1 is error 1854. */
-VELMNT23_API void ldtjtc(DateCtx *ctx, int32_t julian, int16_t *year, int8_t *month,
-                         int8_t *day);
+VELMNT23_API void ldtjtc(DateCtx *ctx, int32_t julian, int16_t *year, int8_t *month, int8_t *day);
 /* Month and day of a day of the year; day 366 of a common year is error 1848.
    Days outside 1 to 366 give no meaningful date. */
 VELMNT23_API void ldtdyc(DateCtx *ctx, int32_t year, int32_t day_of_year, int8_t *month,
@@ -175,11 +177,10 @@ VELMNT23_API void ldtite(DateCtx *ctx, const DateRec *date, DateExt *out) VELMNT
 
 /* Adds months; the last day of a month stays the last day, a day the new month
    lacks becomes its last. A year above 4712 is error 1841. */
-VELMNT23_API void ldtadm(DateCtx *ctx, DateRec *out, const DateRec *in,
-                         int32_t months);
-/* Adds days and seconds; not validated beyond the Julian-day conversion. */
-VELMNT23_API void ldtads(DateCtx *ctx, DateRec *out, const DateRec *in,
-                         const DateDelta *delta);
+VELMNT23_API void ldtadm(DateCtx *ctx, DateRec *out, const DateRec *in, int32_t months);
+/* Adds days and seconds; not validated beyond the Julian-day conversion (a
+   Julian day below 1 is error 1854; one past 2^31 - 1, error 1841). */
+VELMNT23_API void ldtads(DateCtx *ctx, DateRec *out, const DateRec *in, const DateDelta *delta);
 /* -1, 0 or 1 as a is before, equal to or after b. */
 VELMNT23_API int32_t ldtcmp(const DateRec *a, const DateRec *b) VELMNT23_NOEXCEPT;
 /* The months from b to a as a number, written bare into out (LNM_MAX_LENGTH
@@ -188,8 +189,7 @@ VELMNT23_API uint32_t ldtsbm(DateCtx *ctx, uint8_t *out, const DateRec *a,
                              const DateRec *b) VELMNT23_NOEXCEPT;
 /* The first date 1 to 7 days after in whose weekday number is weekday (1 to 7;
    other values are taken modulo 7). */
-VELMNT23_API void ldtnxd(DateCtx *ctx, DateRec *out, const DateRec *in,
-                         int32_t weekday);
+VELMNT23_API void ldtnxd(DateCtx *ctx, DateRec *out, const DateRec *in, int32_t weekday);
 /* in with the day set to the last day of its month. */
 VELMNT23_API void ldtldd(DateCtx *ctx, DateRec *out, const DateRec *in) VELMNT23_NOEXCEPT;
 /* ISO week 1 to 53 and ISO year of a date, from a 28-year cycle table that
@@ -311,7 +311,10 @@ VELMNT23_API uint32_t ldtdnf(DateCtx *ctx, const uint8_t **position, uint32_t *l
 VELMNT23_API const DateKeyword *ldtmfn(DateCtx *ctx, const char *text, const char *text_end,
                                        const DateKeyword *table) VELMNT23_NOEXCEPT;
 /* The largest number of bytes ldtdts can write for the compiled format (null:
-   the default format), terminator excluded. */
+   the default format), terminator excluded: characters times the handle's
+   bytes per character (plus 1 in a shift-based charset, and 1 more for the
+   closing shift-in). A spelled number counts its element's widest spelling
+   (78 for J), an indicator the longer of its two texts in the language. */
 VELMNT23_API uint32_t ldtmxsz(DateCtx *ctx, const uint8_t *compiled);
 /* The element code of a rounding or truncation unit of length bytes. */
 VELMNT23_API int32_t ldtgpc(DateCtx *ctx, const char *text, uint32_t length);
@@ -339,7 +342,7 @@ VELMNT23_API uint32_t ldtdts(DateCtx *ctx, char *out, uint16_t out_room, const D
  */
 
 /* lispln flags. */
-#define LISP_ORDINAL 1u   /* first, twenty-second */
+#define LISP_ORDINAL 1u    /* first, twenty-second */
 #define LISP_US7ASCII 128u /* leave the text in US7ASCII */
 
 /* Spells value, 0 to 999,999,999, in words ("one hundred twenty-three"); one

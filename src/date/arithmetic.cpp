@@ -61,7 +61,9 @@ void iso_week_and_year(const DateRec &date, int32_t &week, int32_t &offset) noex
     }
 }
 
-void clear_time(DateRec &d) noexcept { d.hour = d.minute = d.second = 0; }
+void clear_time(DateRec &d) noexcept {
+    d.hour = d.minute = d.second = 0;
+}
 
 // The month advanced by count (1 or 3), past December to January of the next
 // year; the day is left as it is (the truncation that follows sets it).
@@ -75,24 +77,66 @@ void advance_month(DateRec &d, int32_t count) noexcept {
     }
 }
 
-enum class UnitKind { century, year, quarter, month, week_of_year, week_of_month, week, day,
-                      hour, minute, invalid };
+enum class UnitKind {
+    century,
+    year,
+    quarter,
+    month,
+    week_of_year,
+    week_of_month,
+    week,
+    day,
+    hour,
+    minute,
+    invalid
+};
+
+// The kind of each date element code as a unit of truncation and rounding.
+constexpr UnitKind X = UnitKind::invalid;
+constexpr UnitKind unit_kinds[39] = {
+    X,                       // 0
+    UnitKind::century,       // 1 CC
+    UnitKind::century,       // 2 SCC
+    UnitKind::year,          // 3 I
+    UnitKind::year,          // 4 Y
+    UnitKind::year,          // 5 IY
+    UnitKind::year,          // 6 YY
+    UnitKind::year,          // 7 IYY
+    UnitKind::year,          // 8 YYY
+    UnitKind::year,          // 9 IYYY
+    UnitKind::year,          // 10 YYYY
+    X,                       // 11
+    UnitKind::year,          // 12 SYYYY
+    X,                       // 13
+    UnitKind::year,          // 14 YEAR
+    UnitKind::year,          // 15 SYEAR
+    UnitKind::quarter,       // 16 Q
+    UnitKind::month,         // 17 MM
+    UnitKind::week_of_year,  // 18 IW
+    UnitKind::week_of_year,  // 19 WW
+    UnitKind::week_of_month, // 20 W
+    UnitKind::week,          // 21 D
+    UnitKind::day,           // 22 DD
+    UnitKind::day,           // 23 DDD
+    UnitKind::hour,          // 24 HH24
+    UnitKind::hour,          // 25 HH
+    UnitKind::minute,        // 26 MI
+    X,                       // 27
+    X,                       // 28
+    UnitKind::day,           // 29 J
+    UnitKind::month,         // 30 MONTH
+    UnitKind::month,         // 31 MON
+    UnitKind::week,          // 32 DAY
+    UnitKind::week,          // 33 DY
+    X,                       // 34
+    X,                       // 35
+    X,                       // 36
+    X,                       // 37
+    UnitKind::month,         // 38 RM
+};
 
 UnitKind unit_kind(int32_t unit) noexcept {
-    switch (unit) {
-    case 1: case 2: return UnitKind::century;
-    case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 12: case 14: case 15:
-        return UnitKind::year;
-    case 16: return UnitKind::quarter;
-    case 17: case 30: case 31: case 38: return UnitKind::month;
-    case 18: case 19: return UnitKind::week_of_year;
-    case 20: return UnitKind::week_of_month;
-    case 21: case 32: case 33: return UnitKind::week;
-    case 22: case 23: case 29: return UnitKind::day;
-    case 24: case 25: return UnitKind::hour;
-    case 26: return UnitKind::minute;
-    default: return UnitKind::invalid;
-    }
+    return unit >= 0 && unit < 39 ? unit_kinds[unit] : UnitKind::invalid;
 }
 
 // A century boundary at year 0 is no date: it becomes the first year of the
@@ -136,8 +180,8 @@ DateError add_time(const DateRec &in, int32_t days, int32_t seconds, DateRec &ou
     if (day_count != 0) {
         const int64_t j = int64_t{julian_of(in.year, in.month, in.day)} + day_count;
         if (j < first_julian) return DateError::julian_range;
-        // Above the calendar the arithmetic has no meaning; the year no longer fits.
-        if (j > INT32_MAX / 4) return DateError::year_range;
+        // A day count that no Julian day can hold is past every year.
+        if (j > INT32_MAX) return DateError::year_range;
         const DateError e = calendar_of(static_cast<int32_t>(j), r.year, r.month, r.day);
         if (e != DateError::none) return e;
     }
@@ -285,8 +329,7 @@ DateError round(const DateRec &in, int32_t unit, int32_t first_day, DateRec &out
         break;
     case UnitKind::week_of_month:
         e = half_week();
-        if (e == DateError::none && r.month != in.month &&
-            !(in.month == 2 && !is_leap(in.year))) {
+        if (e == DateError::none && r.month != in.month && !(in.month == 2 && !is_leap(in.year))) {
             r = in;
             r.day = 29;
         }
@@ -359,8 +402,7 @@ JulianTime julian_of_day_number(const uint8_t *number, uint32_t length) noexcept
 using namespace vel::date;
 
 // Adds a signed number of months.
-extern "C" VELMNT23_API void ldtadm(DateCtx *ctx, DateRec *out, const DateRec *in,
-                                    int32_t months) {
+extern "C" VELMNT23_API void ldtadm(DateCtx *ctx, DateRec *out, const DateRec *in, int32_t months) {
     if (!out || !in) return;
     DateRec r;
     if (const DateError e = add_months(*in, months, r); e != DateError::none) return raise(ctx, e);
@@ -393,8 +435,7 @@ extern "C" VELMNT23_API void ldtnxd(DateCtx *ctx, DateRec *out, const DateRec *i
                                     int32_t weekday) {
     if (!out || !in) return;
     DateRec r;
-    if (const DateError e = next_day(*in, weekday, first_day_of_week(ctx), r);
-        e != DateError::none)
+    if (const DateError e = next_day(*in, weekday, first_day_of_week(ctx), r); e != DateError::none)
         return raise(ctx, e);
     *out = r;
 }

@@ -20,7 +20,9 @@ constexpr int32_t weekday_origin = 2445029;
 constexpr int64_t floor_div(int64_t n, int64_t d) noexcept {
     return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
-constexpr int64_t floor_mod(int64_t n, int64_t d) noexcept { return n - floor_div(n, d) * d; }
+constexpr int64_t floor_mod(int64_t n, int64_t d) noexcept {
+    return n - floor_div(n, d) * d;
+}
 
 bool in_gap(int32_t year, int32_t month, int32_t day) noexcept {
     return year == 1582 && month == 10 && day >= 5 && day <= 14;

@@ -12,18 +12,13 @@ namespace vel::date {
 
 // The error codes that date routines give their handler; none is 0. The codes
 // of the model and text families are added beside these.
-enum class [[nodiscard]] DateError : int32_t {
-    none = 0,
-    no_format = 600,
-    bad_unit = 1421,
-    year_range = 1841,
-    day_of_year = 1848,
-    julian_range = 1854,
-    no_zone = 1857,
+enum class [[nodiscard]] DateError : int32_t{
+    none = 0,           no_format = 600,     bad_unit = 1421, year_range = 1841,
+    day_of_year = 1848, julian_range = 1854, no_zone = 1857,
 };
 
-constexpr int32_t first_julian = 1;        // 1 January -4712
-constexpr int32_t last_julian = 3442447;   // 31 December 4712
+constexpr int32_t first_julian = 1;          // 1 January -4712
+constexpr int32_t last_julian = 3442447;     // 31 December 4712
 constexpr int32_t gregorian_start = 2299161; // 15 October 1582
 constexpr int32_t seconds_per_day = 86400;
 constexpr int32_t max_year = 4712;

@@ -1,6 +1,6 @@
 // The current date: the platform's local time, or the context's fixed date.
-#include "date/calendar.hpp"
 #include "platform/clock.hpp"
+#include "date/calendar.hpp"
 
 // The current date and time and its milliseconds.
 extern "C" VELMNT23_API void sldtgd(DateCtx *ctx, DateRec *date, uint32_t *milliseconds) noexcept {

@@ -620,13 +620,33 @@ namespace {
 // ordinal is at most 2 longer, which the TH count adds). The test spells every
 // value to hold this, so a buffer of ldtmxsz bytes always holds the output.
 constexpr uint8_t spelled_widths[last_element + 1] = {
-    0,  12, 13, 5,  5,  13, 13, 27, 27, 42, 42, 42, 43, 43, // to SY,YYY (signed: the sign too)
-    0,  0,  5,  6,  12, 12, 5,  5,  12, 26, 12, 6,  12, 12, // YEAR to SS
-    50, 78, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  13, 0,  // SSSSS to FX
+    0,  12, 13, 5, 5,  13, 13, 27, 27, 42, 42, 42, 43, 43, // to SY,YYY (signed: the sign too)
+    0,  0,  5,  6, 12, 12, 5,  5,  12, 26, 12, 6,  12, 12, // YEAR to SS
+    50, 78, 0,  0, 0,  0,  0,  0,  0,  0,  0,  0,  13, 0,  // SSSSS to FX
 };
 
 uint32_t spelled_width(uint8_t code) noexcept {
     return code <= last_element ? spelled_widths[code] : 0;
+}
+
+// The characters of an indicator: the fixed four of the American texts with
+// periods, else the longer of the language's two texts, which can be longer
+// than the element's width of 2 or 4.
+uint32_t indicator_width(const LangId *lang, uint8_t code) noexcept {
+    const bool periods = code == el_a_m || code == el_a_d;
+    uint32_t widest = element_width(code);
+    if (periods && (lang->flags & LIH_DATE_AMERICAN)) return widest;
+    const uint32_t first = (code == el_am || code == el_a_m) ? 40 : 42;
+    for (uint32_t item = first; item <= first + 1; ++item) {
+        char text[64];
+        (void)lihlinfo(lang, item, text, sizeof text);
+        const uint32_t bytes = static_cast<uint32_t>(strnlen(text, sizeof text));
+        NlsStatus st{};
+        const uint32_t chars =
+            (lang->flags & LIH_SINGLE_BYTE) ? bytes : linchar(text, bytes, lang, &st);
+        if (chars > widest) widest = chars;
+    }
+    return widest;
 }
 
 } // namespace
@@ -659,6 +679,8 @@ DateError max_size(DateCtx *ctx, const uint8_t *compiled, uint32_t &size) noexce
             const int32_t longest = lihninfo(lang, 71u + element_width(code));
             if (longest < 0) return err::no_format;
             n = static_cast<uint32_t>(longest);
+        } else if (code >= el_am && code <= el_a_d) {
+            n = indicator_width(lang, code);
         } else if (entry.modifier & mod_sp) {
             n = spelled_width(code);
         } else {
@@ -669,7 +691,9 @@ DateError max_size(DateCtx *ctx, const uint8_t *compiled, uint32_t &size) noexce
     }
     uint32_t per_char = lang && lang->max_width ? lang->max_width : 1;
     if (shift_based(lang)) ++per_char;
-    size = sum * per_char;
+    // Each character may need a shift byte before it, and the text a closing
+    // shift-in after its last one.
+    size = sum * per_char + (shift_based(lang) && sum ? 1 : 0);
     return DateError::none;
 }
 

@@ -43,7 +43,8 @@ struct DecimalBytes {
 
 DecimalBytes decimal_bytes(const LangId *lang) noexcept {
     const bool ascii = lang == nullptr || lihasc(lang);
-    DecimalBytes b = ascii ? DecimalBytes{'+', '-', '0', ','} : DecimalBytes{0x4E, 0x60, 0xF0, 0x6B};
+    DecimalBytes b =
+        ascii ? DecimalBytes{'+', '-', '0', ','} : DecimalBytes{0x4E, 0x60, 0xF0, 0x6B};
     if (lang) b.group = lang->group_separator;
     return b;
 }

@@ -19,21 +19,32 @@ bool ascii_based(const LangId *lang) noexcept {
 
 // The printer's state: the output cursor and the room left in it.
 struct Printer {
+    // out is opened over the buffer by limopen, which sets every field.
+    Printer(DateCtx *c, const LangId *l, uint32_t room, uint8_t *buffer) noexcept
+        : ctx(c), lang(l), left(room), start(buffer) {
+        (void)limopen(buffer, room, &out, l, 1);
+    }
+
     DateCtx *ctx;
     const LangId *lang;
     CharCursor out;
     uint32_t left;
     uint8_t *start;
-    uint8_t blank, minus;
+    uint8_t blank = 0x20, minus = 0x2D;
+    bool plain = false; // single-byte charset, sort without casing rules
+    uint8_t zero = 0x30;
+    const uint8_t *upper = nullptr, *lower = nullptr;
+    const uint16_t *to_universal = nullptr;
 
     // Copies n bytes of text in the handle's charset to the output, cased by
     // the modifier; false when they did not all fit.
     bool emit(const uint8_t *text, uint32_t n, uint8_t modifier, bool cased) noexcept {
         if (n == 0) return true;
+        if (plain) return emit_single(text, n, cased ? modifier : 0);
         CharCursor src;
         (void)limcpen(text, n, &src, lang);
         const uint32_t absorbed = static_cast<uint32_t>(src.pos - text);
-        NlsStatus st{};
+        NlsStatus st; // every callee sets what is read back at entry
         uint8_t *before = out.pos;
         const uint32_t count = n - absorbed;
         if (cased && (modifier & mod_upper))
@@ -46,7 +57,87 @@ struct Printer {
         return static_cast<uint32_t>(src.pos - text) >= n;
     }
 
+    // The same for a single-byte charset whose sort has no casing rules: the
+    // bytes go straight through the case maps (the word rule of liicpc for
+    // initial capitals). A zero byte ends the text, as in the cursor copies.
+    bool emit_single(const uint8_t *text, uint32_t n, uint8_t modifier) noexcept {
+        const uint32_t fit = n < left ? n : left;
+        uint8_t *d = out.pos;
+        uint32_t i = 0;
+        if (modifier & mod_upper) {
+            while (i < fit) {
+                const uint8_t b = text[i];
+                d[i++] = upper ? upper[b] : b;
+                if (b == 0) break;
+            }
+        } else if (modifier & mod_initcap) {
+            bool up = true;
+            while (i < fit) {
+                const uint8_t b = text[i];
+                const uint16_t u = to_universal ? to_universal[b] : b;
+                const uint8_t cls = u < 1000 ? liclas[u] : 0;
+                if (cls & (LIC_UPPER | LIC_LOWER)) {
+                    const uint8_t *map = up ? upper : lower;
+                    d[i++] = map ? map[b] : b;
+                    up = false;
+                } else {
+                    d[i++] = b;
+                    up = (cls & LIC_DIGIT) == 0;
+                    if (b == 0) break;
+                }
+            }
+        } else {
+            while (i < fit) {
+                const uint8_t b = text[i];
+                d[i++] = b;
+                if (b == 0) break;
+            }
+        }
+        // A copied zero byte stays under the cursor, as liicps leaves it.
+        const uint32_t kept = (i > 0 && d[i - 1] == 0) ? i - 1 : i;
+        out.pos += kept;
+        left -= kept;
+        return i >= n;
+    }
+
     bool emit_byte(uint8_t b) noexcept { return emit(&b, 1, 0, false); }
+
+    // lii42b's field for a single-byte charset, written in place: the digits
+    // of value right-aligned in width characters (0: as many as needed), zero
+    // filled after the sign, a group separator every three digits; false (and
+    // nothing written) when the field does not fit in the room or the value
+    // not in the width.
+    bool put_digits(int32_t value, uint32_t width, bool group) noexcept {
+        const bool negative = value < 0;
+        uint32_t magnitude =
+            negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+        uint8_t digits[16];
+        uint32_t nd = 0;
+        do {
+            digits[nd++] = static_cast<uint8_t>(magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        const uint32_t need = nd + (group ? (nd - 1) / 3 : 0) + (negative ? 1 : 0);
+        const uint32_t field = width ? width : need;
+        if (need > field || field > left) return false;
+        uint8_t *d = out.pos;
+        uint32_t at = field, placed = 0, k = 0;
+        const uint32_t first = negative ? 1 : 0;
+        while (at > first) {
+            if (group && placed == 3) {
+                d[--at] = lang->group_separator;
+                placed = 0;
+                continue;
+            }
+            d[--at] = static_cast<uint8_t>(zero + (k < nd ? digits[k] : 0));
+            ++k;
+            ++placed;
+        }
+        if (negative) d[0] = minus;
+        out.pos += field;
+        left -= field;
+        return true;
+    }
 
     // Ends a double-byte section before single-byte text is written directly.
     bool close_shift() noexcept {
@@ -152,6 +243,11 @@ DateError print_number(Printer &p, const DateRec &d, uint8_t code, uint8_t modif
     } else {
         // The digits go straight to the output unless a suffix follows them
         // and the whole is cased.
+        if (!words && p.plain)
+            return p.put_digits(value, padded ? width : 0, (flags & flag_comma) != 0)
+                       ? DateError::none
+                       : err::no_room;
+        if (!words && !p.close_shift()) return err::no_room;
         CharCursor aside;
         CharCursor *dest = &p.out;
         uint32_t room = p.left;
@@ -160,8 +256,7 @@ DateError print_number(Printer &p, const DateRec &d, uint8_t code, uint8_t modif
             dest = &aside;
             room = private_size - n;
         }
-        if (!words && !p.close_shift()) return err::no_room;
-        NlsStatus st{};
+        NlsStatus st; // every callee sets what is read back at entry
         uint8_t *before = dest->pos;
         (void)lii42b(dest, room, value, padded ? width : 0, (flags & flag_comma) ? 1u : 0u, &st);
         if (st.status_code != 0)
@@ -209,6 +304,37 @@ int32_t item_of(const DateCtx *ctx, const DateRec &d, uint8_t code) noexcept {
     }
 }
 
+// The text of a name item when it needs no conversion into the handle's
+// single-byte charset: stored in that charset, or in US7ASCII-compatible bytes
+// below 0x80 with both charsets ASCII-based.
+bool direct_item(const LangId *lang, uint32_t code, const uint8_t *&text, uint32_t &n) noexcept {
+    locale::ItemText item;
+    if (!locale::resolve_item(*lang, code, item) || item.length >= private_size) return false;
+    const auto *t = reinterpret_cast<const uint8_t *>(item.text);
+    if (item.charset != lang->charset) {
+        if (!ascii_based(lang) || !(locale::charset_record(item.charset)->flags & LIC_ASCII_BASED))
+            return false;
+        for (uint32_t i = 0; i < item.length; ++i)
+            if (t[i] >= 0x80) return false;
+    }
+    text = t;
+    n = item.length;
+    return true;
+}
+
+// Pads a name to the longest of its kind (or RM to 4) when the modifier asks.
+DateError pad_width(const Printer &p, uint8_t code, uint8_t modifier, uint32_t &width) noexcept {
+    width = 0;
+    if (!(modifier & mod_padded) || !((code >= el_month && code <= el_dy) || code == el_rm))
+        return DateError::none;
+    width = 4;
+    if (code == el_rm) return DateError::none;
+    const int32_t longest = lihninfo(p.lang, 71u + element_width(code));
+    if (longest < 0) return err::no_format;
+    width = static_cast<uint32_t>(longest);
+    return DateError::none;
+}
+
 enum class Stop { no, here };
 
 DateError print_text(Printer &p, const DateRec &d, uint8_t code, uint8_t modifier,
@@ -231,7 +357,7 @@ DateError print_text(Printer &p, const DateRec &d, uint8_t code, uint8_t modifie
         if (!end) return err::no_room;
         n = static_cast<uint32_t>(reinterpret_cast<uint8_t *>(end) - buf);
     } else if (code == el_rm) {
-        NlsStatus st{};
+        NlsStatus st; // every callee sets what is read back at entry
         char roman[16];
         const uint32_t len = litnum(d.month, roman, sizeof roman, LIT_ROMAN, p.lang, &st);
         if (len == 0) return err::no_format;
@@ -240,23 +366,42 @@ DateError print_text(Printer &p, const DateRec &d, uint8_t code, uint8_t modifie
         const uint8_t item_code = code == el_a_m ? el_am : code == el_a_d ? el_ad : code;
         const int32_t item = item_of(p.ctx, d, item_code);
         if (item < 0 || !p.lang) return err::no_format;
-        CharCursor c;
-        (void)limopen(buf, private_size, &c, p.lang, 1);
-        NlsStatus st{};
-        lilinfo(&c, private_size, static_cast<uint32_t>(item), &st);
-        if (st.status_code != 0) return err::no_format;
-        n = st.result;
-    }
-    if ((modifier & mod_padded) && ((code >= el_month && code <= el_dy) || code == el_rm)) {
-        uint32_t width = 4;
-        if (code != el_rm) {
-            const int32_t longest = lihninfo(p.lang, 71u + element_width(code));
-            if (longest < 0) return err::no_format;
-            width = static_cast<uint32_t>(longest);
+        const uint8_t *stored = nullptr;
+        if (p.plain && direct_item(p.lang, static_cast<uint32_t>(item), stored, n)) {
+            // A single-byte name needs no copy of its own: cased on the way
+            // out, then padded with blanks, which no case changes.
+            uint32_t width = 0;
+            const DateError e = pad_width(p, code, modifier, width);
+            if (e != DateError::none) return e;
+            if (!p.emit_single(stored, n, modifier)) return err::no_room;
+            if (n < width) {
+                if (width - n > p.left) {
+                    std::memset(p.out.pos, p.blank, p.left);
+                    p.out.pos += p.left;
+                    p.left = 0;
+                    return err::no_room;
+                }
+                std::memset(p.out.pos, p.blank, width - n);
+                p.out.pos += width - n;
+                p.left -= width - n;
+            }
+            return DateError::none;
+        } else {
+            CharCursor c;
+            (void)limopen(buf, private_size, &c, p.lang, 1);
+            NlsStatus st; // every callee sets what is read back at entry
+            lilinfo(&c, private_size, static_cast<uint32_t>(item), &st);
+            if (st.status_code != 0) return err::no_format;
+            n = st.result;
         }
+    }
+    uint32_t width = 0;
+    const DateError e = pad_width(p, code, modifier, width);
+    if (e != DateError::none) return e;
+    if (width) {
         uint32_t characters = n;
         if (p.lang && !(p.lang->flags & LIH_SINGLE_BYTE)) {
-            NlsStatus st{};
+            NlsStatus st; // every callee sets what is read back at entry
             characters = linchar(reinterpret_cast<const char *>(buf), n, p.lang, &st);
         }
         while (characters < width && n < private_size) {
@@ -276,21 +421,47 @@ DateError print_date(DateCtx *ctx, uint8_t *out, uint32_t room, const DateRec &d
     DateError e = resolve_format(ctx, compiled, format);
     if (e != DateError::none) return e;
     const LangId *lang = handle_of(ctx);
-    Printer p{ctx, lang, {}, room, out, 0x20, 0x2D};
+    Printer p(ctx, lang, room, out);
     if (!ascii_based(lang)) {
         p.blank = 0x40;
         p.minus = 0x60;
+        p.zero = 0xF0;
     }
-    (void)limopen(out, room, &p.out, lang, 1);
+    if (lang->flags & LIH_SINGLE_BYTE) {
+        const SortDef *sort = locale::sort_of(lang);
+        p.plain = !(sort->rule_flags && (sort->flags & (LIS_HAS_RULES_3 | LIS_HAS_RULES_4)));
+        p.upper = locale::upper_map_of(lang);
+        p.lower = locale::lower_map_of(lang);
+        p.to_universal = locale::to_universal_of(lang);
+    }
     const uint8_t *pos = format;
     const uint8_t *const limit = format + max_compiled;
+    const bool single = (lang->flags & LIH_SINGLE_BYTE) != 0;
     for (;;) {
         Entry entry;
-        if (!read_entry(lang, pos, static_cast<uint32_t>(limit - pos), entry))
+        const uint32_t available = static_cast<uint32_t>(limit - pos);
+        if (single && available >= 2) {
+            // The entry reader's single-byte case, in line: a literal's length
+            // in characters is its length in bytes.
+            entry.head = pos[0];
+            if (entry.head <= last_element) {
+                entry.modifier = pos[1];
+                pos += 2;
+            } else {
+                entry.bytes = entry.head - literal_base;
+                if (entry.bytes > available - 1) return err::cannot_print;
+                entry.text = pos + 1;
+                pos += 1 + entry.bytes;
+            }
+        } else if (!read_entry(lang, pos, available, entry)) {
             return err::cannot_print;
+        }
         if (entry.head == 0) break;
         if (entry.head > last_element) {
-            if (!p.emit(entry.text, entry.bytes, 0, false)) return err::no_room;
+            // A zero byte ends a literal's text, as the character copy stops there.
+            uint32_t bytes = 0;
+            while (bytes < entry.bytes && entry.text[bytes] != 0) ++bytes;
+            if (!p.emit(entry.text, bytes, 0, false)) return err::no_room;
             continue;
         }
         const uint8_t code = entry.head;

@@ -24,10 +24,10 @@ constexpr const char *group_names[3] = {"", "thousand", "million"};
 
 // Ordinal endings of the units 1 to 19, of the tens, and of hundred and the
 // group names.
-constexpr Word unit_endings[20] = {
-    {0, ""},   {3, "first"}, {3, "second"}, {3, "ird"}, {0, "th"}, {2, "fth"}, {0, "th"},
-    {0, "th"}, {0, "h"},     {1, "th"},     {0, "th"},  {0, "th"}, {2, "fth"}, {0, "th"},
-    {0, "th"}, {0, "th"},    {0, "th"},     {0, "th"},  {0, "th"}, {0, "th"}};
+constexpr Word unit_endings[20] = {{0, ""},    {3, "first"}, {3, "second"}, {3, "ird"}, {0, "th"},
+                                   {2, "fth"}, {0, "th"},    {0, "th"},     {0, "h"},   {1, "th"},
+                                   {0, "th"},  {0, "th"},    {2, "fth"},    {0, "th"},  {0, "th"},
+                                   {0, "th"},  {0, "th"},    {0, "th"},     {0, "th"},  {0, "th"}};
 constexpr Word tens_ending = {1, "ieth"};
 constexpr Word plain_ending = {0, "th"};
 
@@ -153,8 +153,8 @@ bool run_group(Text &t, const char *program, const uint8_t digit[3]) noexcept {
                 t.add(units[v]);
                 t.mark = Mark::small;
                 t.small_value = v;
-            } else if (v >= 20 &&
-                       !run_two_digits(t, v % 10 ? tens_and_units_program : round_tens_program, v)) {
+            } else if (v >= 20 && !run_two_digits(
+                                      t, v % 10 ? tens_and_units_program : round_tens_program, v)) {
                 return false;
             }
             at += 2;

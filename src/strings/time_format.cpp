@@ -18,14 +18,14 @@ constexpr int max_layout_depth = 4;
 
 struct Formatter {
     CharCursor *c;
-    uint32_t room;          // bytes this call may write
-    uint8_t *begin;         // where this call started writing
+    uint32_t room;  // bytes this call may write
+    uint8_t *begin; // where this call started writing
     const LangId *lang;
     const LangDef *names;
     const TerrDef *territory;
-    uint16_t source_charset; // the charset of what is written
+    uint16_t source_charset;    // the charset of what is written
     bool shift_in_before_plain; // a stateful text charset: a shift-in before numbers and literals
-    bool unknown = false;   // a directive not in the table was met
+    bool unknown = false;       // a directive not in the table was met
     int depth;
 
     uint32_t written() const noexcept { return static_cast<uint32_t>(c->pos - begin); }
@@ -52,7 +52,8 @@ struct Formatter {
     bool number(int64_t value, uint32_t digits, bool blank_lead = false) noexcept {
         if (!plain_mode()) return false;
         const bool negative = value < 0;
-        uint64_t magnitude = negative ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
+        uint64_t magnitude =
+            negative ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
         const uint32_t need = digits + (negative ? 1 : 0);
         if (need >= left()) return false;
         if (negative) *c->pos++ = '-';
@@ -66,10 +67,13 @@ struct Formatter {
     }
 
     // A zero-terminated name in the names' charset, without its zero byte.
+    // Names stored in another charset than the handle's are copied as bytes:
+    // they are characters of their own charset until the final conversion, and
+    // walking them as characters of the handle's would cut them.
     bool text(const char *s, uint32_t field) noexcept {
         if (!s) return true;
         const uint32_t length = static_cast<uint32_t>(strnlen(s, field));
-        if (c->single) {
+        if (c->single || names->text_charset != lang->charset) {
             for (uint32_t i = 0; i < length; ++i) {
                 if (left() < 1) return false;
                 *c->pos++ = static_cast<uint8_t>(s[i]);
@@ -103,25 +107,40 @@ uint32_t format_time(CharCursor *dest, uint32_t room, const char *format, const 
 
 bool Formatter::directive(uint8_t d, const TimeRec &t) {
     switch (d) {
-    case '%': return literal('%');
-    case 'a': return name(names->abbreviated_day_names, t.weekday, 7);
-    case 'A': return long_name(names->day_names, t.weekday, 7);
-    case 'b': return name(names->abbreviated_month_names, t.month, 12);
-    case 'B': return long_name(names->month_names, t.month, 12);
-    case 'd': return number(t.day, 2);
-    case 'D': return number(t.day, 2, true);
-    case 'H': return number(t.hour, 2);
+    case '%':
+        return literal('%');
+    case 'a':
+        return name(names->abbreviated_day_names, t.weekday, 7);
+    case 'A':
+        return long_name(names->day_names, t.weekday, 7);
+    case 'b':
+        return name(names->abbreviated_month_names, t.month, 12);
+    case 'B':
+        return long_name(names->month_names, t.month, 12);
+    case 'd':
+        return number(t.day, 2);
+    case 'D':
+        return number(t.day, 2, true);
+    case 'H':
+        return number(t.hour, 2);
     case 'I': {
         const int32_t h = t.hour % 12;
         return number(h == 0 ? 12 : h, 2);
     }
-    case 'j': return number(int64_t{t.yearday} + 1, 3);
-    case 'm': return number(int64_t{t.month} + 1, 2);
-    case 'M': return number(t.minute, 2);
-    case 'p': return text(t.hour < 12 ? names->am : names->pm, 0xFFFF);
-    case 'S': return number(t.second, 2);
-    case 'U': return number(t.yearday / 7 + (t.weekday <= t.yearday % 7 ? 1 : 0), 2);
-    case 'w': return number(t.weekday, 1);
+    case 'j':
+        return number(int64_t{t.yearday} + 1, 3);
+    case 'm':
+        return number(int64_t{t.month} + 1, 2);
+    case 'M':
+        return number(t.minute, 2);
+    case 'p':
+        return text(t.hour < 12 ? names->am : names->pm, 0xFFFF);
+    case 'S':
+        return number(t.second, 2);
+    case 'U':
+        return number(t.yearday / 7 + (t.weekday <= t.yearday % 7 ? 1 : 0), 2);
+    case 'w':
+        return number(t.weekday, 1);
     case 'W': {
         const int32_t monday_based = t.weekday == 0 ? 7 : t.weekday;
         return number(t.yearday / 7 + (t.yearday % 7 > monday_based ? 1 : 0), 2);
@@ -131,7 +150,8 @@ bool Formatter::directive(uint8_t d, const TimeRec &t) {
         if (y < 0) y += 100;
         return number(y, 2);
     }
-    case 'Y': return number(int64_t{t.year} + 1900, 4);
+    case 'Y':
+        return number(int64_t{t.year} + 1900, 4);
     case 'c':
     case 'x':
     case 'X': {
@@ -248,12 +268,13 @@ uint32_t write_integer(CharCursor *dest, uint32_t room, int32_t value, uint32_t 
     if (before_limit < room) room = before_limit;
 
     const bool negative = value < 0;
-    uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint32_t magnitude =
+        negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     uint32_t digits = 1;
     for (uint32_t v = magnitude; v >= 10; v /= 10) ++digits;
     const bool shift_in = dest->stateful && dest->shifted;
-    const uint32_t need = digits + (group ? (digits - 1) / 3 : 0) + (negative ? 1 : 0) +
-                          (shift_in ? 1 : 0);
+    const uint32_t need =
+        digits + (group ? (digits - 1) / 3 : 0) + (negative ? 1 : 0) + (shift_in ? 1 : 0);
     if (need > room || width > room || (width != 0 && need > width)) {
         set_status(status, Nls::no_room);
         return 0;

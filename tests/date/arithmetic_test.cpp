@@ -78,14 +78,15 @@ TEST(AddDaysAndSeconds, AgreesWithSecondCounts) {
     DateCtx ctx = context();
     const DateRec starts[] = {rec(1995, 1, 1), rec(1582, 10, 4, 23, 59, 59), rec(0, 12, 31, 12),
                               rec(-4712, 1, 2, 0, 0, 1), rec(2000, 2, 29, 6, 30)};
-    const DateDelta deltas[] = {{0, -1},         {0, 1},          {1, 0},      {-1, 0},
-                                {0, 86400 * 3},  {2, -86401},    {-400, 7},  {36524, 43199},
-                                {0, 2147483647}, {0, -86400},    {5, 0}};
+    const DateDelta deltas[] = {{0, -1},         {0, 1},      {1, 0},    {-1, 0},
+                                {0, 86400 * 3},  {2, -86401}, {-400, 7}, {36524, 43199},
+                                {0, 2147483647}, {0, -86400}, {5, 0}};
     for (const DateRec &s : starts)
         for (const DateDelta &d : deltas) {
             JulianTime a;
             ldtdtd(&ctx, &s, &a);
-            const int64_t want = int64_t{a.day} * 86400 + a.seconds + int64_t{d.days} * 86400 + d.seconds;
+            const int64_t want =
+                int64_t{a.day} * 86400 + a.seconds + int64_t{d.days} * 86400 + d.seconds;
             DateRec out{};
             const int32_t err = error_of([&] { ldtads(&ctx, &out, &s, &d); });
             if (want < 86400) {
@@ -99,6 +100,12 @@ TEST(AddDaysAndSeconds, AgreesWithSecondCounts) {
                 << show(s) << " + " << d.days << "d " << d.seconds << "s = " << show(out);
             EXPECT_EQ(ldtchk(&ctx, &out, 0) & ~uint32_t{LDT_BAD_YEAR_ZERO}, 0u) << show(out);
         }
+    // A day count past what a Julian day can hold.
+    const DateRec last = rec(4712, 12, 31);
+    const DateDelta far{2147483647, 0};
+    DateRec kept = rec(1, 1, 1);
+    EXPECT_EQ(error_of([&] { ldtads(&ctx, &kept, &last, &far); }), 1841);
+    EXPECT_EQ(kept.year, 1);
     DateRec r = rec(1995, 1, 1), out{};
     DateDelta minus_one{0, -1};
     ldtads(&ctx, &out, &r, &minus_one);
@@ -173,8 +180,11 @@ TEST(NextAndLastDay, Weekdays) {
     struct Last {
         DateRec in;
         int day;
-    } last[] = {{rec(1996, 2, 3, 1, 2, 3), 29}, {rec(1900, 2, 3), 28}, {rec(1500, 2, 3), 29},
-                {rec(1995, 4, 30), 30},         {rec(1995, 12, 1), 31}};
+    } last[] = {{rec(1996, 2, 3, 1, 2, 3), 29},
+                {rec(1900, 2, 3), 28},
+                {rec(1500, 2, 3), 29},
+                {rec(1995, 4, 30), 30},
+                {rec(1995, 12, 1), 31}};
     for (const Last &c : last) {
         DateRec out{};
         ldtldd(&ctx, &out, &c.in);
@@ -197,7 +207,8 @@ TEST(IsoWeek, AgreesWithTheIsoCalendar) {
                 int iso_year = y;
                 if (thursday < textbook_jdn(y, 1, 1)) iso_year = y - 1;
                 if (thursday >= textbook_jdn(y + 1, 1, 1)) iso_year = y + 1;
-                const int week = static_cast<int>((thursday - textbook_jdn(iso_year, 1, 1)) / 7) + 1;
+                const int week =
+                    static_cast<int>((thursday - textbook_jdn(iso_year, 1, 1)) / 7) + 1;
                 DateRec r = rec(y, m, d);
                 if (ldtisw(&ctx, &r) != week || ldtisy(&ctx, &r) != iso_year) {
                     ADD_FAILURE() << show(r) << ": " << ldtisw(&ctx, &r) << " " << ldtisy(&ctx, &r)
@@ -222,19 +233,28 @@ struct UnitCase {
 TEST(Truncate, Units) {
     const DateRec t = rec(1995, 7, 19, 14, 25, 13);
     const UnitCase cases[] = {
-        {t, 1, rec(1900, 1, 1)},       {t, 2, rec(1900, 1, 1)},
+        {t, 1, rec(1900, 1, 1)},
+        {t, 2, rec(1900, 1, 1)},
         {rec(-1995, 7, 19), 1, rec(-1900, 1, 1)},
         {rec(-150, 3, 3), 2, rec(-100, 1, 1)},
-        {rec(50, 3, 3), 1, rec(1, 1, 1)},    // year 0 is no date
+        {rec(50, 3, 3), 1, rec(1, 1, 1)}, // year 0 is no date
         {rec(-50, 3, 3), 1, rec(-1, 1, 1)},
-        {t, 10, rec(1995, 1, 1)},      {t, 3, rec(1995, 1, 1)},
-        {t, 16, rec(1995, 7, 1)},      {rec(1995, 6, 30), 16, rec(1995, 4, 1)},
-        {t, 17, rec(1995, 7, 1)},      {t, 38, rec(1995, 7, 1)},
-        {t, 18, rec(1995, 7, 16)},     {t, 19, rec(1995, 7, 16)},
-        {t, 20, rec(1995, 7, 15)},     {t, 21, rec(1995, 7, 16)},
-        {t, 33, rec(1995, 7, 16)},     {t, 22, rec(1995, 7, 19)},
-        {t, 29, rec(1995, 7, 19)},     {t, 24, rec(1995, 7, 19, 14)},
-        {t, 25, rec(1995, 7, 19, 14)}, {t, 26, rec(1995, 7, 19, 14, 25)},
+        {t, 10, rec(1995, 1, 1)},
+        {t, 3, rec(1995, 1, 1)},
+        {t, 16, rec(1995, 7, 1)},
+        {rec(1995, 6, 30), 16, rec(1995, 4, 1)},
+        {t, 17, rec(1995, 7, 1)},
+        {t, 38, rec(1995, 7, 1)},
+        {t, 18, rec(1995, 7, 16)},
+        {t, 19, rec(1995, 7, 16)},
+        {t, 20, rec(1995, 7, 15)},
+        {t, 21, rec(1995, 7, 16)},
+        {t, 33, rec(1995, 7, 16)},
+        {t, 22, rec(1995, 7, 19)},
+        {t, 29, rec(1995, 7, 19)},
+        {t, 24, rec(1995, 7, 19, 14)},
+        {t, 25, rec(1995, 7, 19, 14)},
+        {t, 26, rec(1995, 7, 19, 14, 25)},
     };
     DateCtx ctx = context();
     for (const UnitCase &c : cases) {
@@ -272,7 +292,7 @@ TEST(Round, Units) {
         {rec(1995, 7, 19, 11), 21, rec(1995, 7, 16)},
         {rec(1995, 7, 19, 12), 21, rec(1995, 7, 23)},
         {rec(1995, 7, 19, 12), 19, rec(1995, 7, 23)},
-        {rec(1995, 12, 30), 19, rec(1995, 12, 31)}, // past the year: day 365 starts week 53
+        {rec(1995, 12, 30), 19, rec(1995, 12, 31)},   // past the year: day 365 starts week 53
         {rec(1995, 7, 29, 12), 20, rec(1995, 7, 29)}, // past the month: day 29
         {rec(1995, 2, 26, 12), 20, rec(1995, 3, 1)},  // a common February keeps the sum
         {rec(1996, 2, 26, 12), 20, rec(1996, 2, 29)},
@@ -292,8 +312,10 @@ TEST(Round, Units) {
         EXPECT_EQ(show(out), show(c.out)) << show(c.in) << " unit " << c.unit;
     }
     // Rounding past 31 December 4712 leaves the calendar.
-    const UnitCase beyond[] = {{rec(4712, 7, 1), 10, {}},       {rec(4712, 11, 16), 16, {}},
-                               {rec(4712, 12, 16), 17, {}},     {rec(4712, 12, 31, 12), 22, {}},
+    const UnitCase beyond[] = {{rec(4712, 7, 1), 10, {}},
+                               {rec(4712, 11, 16), 16, {}},
+                               {rec(4712, 12, 16), 17, {}},
+                               {rec(4712, 12, 31, 12), 22, {}},
                                {rec(4712, 12, 31, 23, 30), 25, {}}};
     for (const UnitCase &c : beyond) {
         DateRec out = rec(1, 1, 1);
@@ -330,8 +352,8 @@ TEST(DayNumbers, RoundTrip) {
     struct Text {
         const char *number;
         int32_t day, seconds;
-    } texts[] = {{"10.00000578703703703703", 10, 0},   // 0.49999 s
-                 {"10.00000636574074074074", 10, 1},   // 0.55 s
+    } texts[] = {{"10.00000578703703703703", 10, 0}, // 0.49999 s
+                 {"10.00000636574074074074", 10, 1}, // 0.55 s
                  {"-1.25", -1, -21600},
                  {"-3.00000636574074074074", -3, -1}};
     for (const Text &t : texts) {

@@ -34,10 +34,10 @@ TEST(Calendar, KnownJulianDays) {
         int y, m, d;
         int32_t j;
     } cases[] = {
-        {-4712, 1, 1, 1},        {-4712, 12, 31, 365},    {-4711, 1, 1, 366},
-        {-1, 12, 31, 1721057},   {0, 1, 1, 1721058},      {1, 1, 1, 1721424},
-        {1582, 10, 4, 2299160},  {1582, 10, 15, 2299161}, {1982, 2, 28, 2445029},
-        {1995, 1, 1, 2449719},   {4712, 12, 31, 3442447},
+        {-4712, 1, 1, 1},       {-4712, 12, 31, 365},    {-4711, 1, 1, 366},
+        {-1, 12, 31, 1721057},  {0, 1, 1, 1721058},      {1, 1, 1, 1721424},
+        {1582, 10, 4, 2299160}, {1582, 10, 15, 2299161}, {1982, 2, 28, 2445029},
+        {1995, 1, 1, 2449719},  {4712, 12, 31, 3442447},
     };
     DateCtx ctx = context();
     for (const Case &c : cases) {
@@ -98,7 +98,7 @@ TEST(Calendar, LeapYears) {
     struct Case {
         int year;
         bool leap;
-    } cases[] = {{-4712, false}, {-4711, false}, {-4708, true}, {-4, true}, {-1, false},
+    } cases[] = {{-4712, false}, {-4711, false}, {-4708, true}, {-4, true},    {-1, false},
                  {0, true},      {4, true},      {1500, true},  {1582, false}, {1600, true},
                  {1700, false},  {1800, false},  {1900, false}, {2000, true},  {2100, false}};
     for (const Case &c : cases) {
@@ -177,7 +177,8 @@ TEST(Calendar, CheckBits) {
         {rec(0, 1, 1), 8192},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.r.year << "-" << int(c.r.month) << "-" << int(c.r.day));
+        SCOPED_TRACE(testing::Message()
+                     << c.r.year << "-" << int(c.r.month) << "-" << int(c.r.day));
         EXPECT_EQ(ldtchk(nullptr, &c.r, LDT_FORM_REC), c.bits);
     }
     DateRec ok = rec(1995, 1, 1);
@@ -186,10 +187,11 @@ TEST(Calendar, CheckBits) {
     struct JCase {
         JulianTime jt;
         uint32_t bits;
-    } julian[] = {{{1, 0}, 0},        {{3442447, 86399}, 0}, {{3442448, 0}, 1},
-                  {{0, 0}, 3},        {{5, 86400}, 1024},   {{-5, -1}, 0}};
+    } julian[] = {{{1, 0}, 0}, {{3442447, 86399}, 0}, {{3442448, 0}, 1},
+                  {{0, 0}, 3}, {{5, 86400}, 1024},    {{-5, -1}, 0}};
     for (const JCase &c : julian)
-        EXPECT_EQ(ldtchk(nullptr, &c.jt, LDT_FORM_JULIAN), c.bits) << c.jt.day << " " << c.jt.seconds;
+        EXPECT_EQ(ldtchk(nullptr, &c.jt, LDT_FORM_JULIAN), c.bits)
+            << c.jt.day << " " << c.jt.seconds;
 
     struct XCase {
         uint8_t b[7];

@@ -15,7 +15,9 @@ struct DateFailure {
     int32_t code;
 };
 
-extern "C" inline void throw_on_error(DateCtx *, int32_t code) { throw DateFailure{code}; }
+extern "C" inline void throw_on_error(DateCtx *, int32_t code) {
+    throw DateFailure{code};
+}
 
 // A context with no handle whose handler throws DateFailure.
 inline DateCtx context(const LangId *lang = nullptr) {

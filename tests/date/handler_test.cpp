@@ -56,8 +56,10 @@ const Failing failing[] = {
          const DateRec in = rec(4712, 7, 1);
          ldtrnd(c, o, &in, 10);
      }},
-    {"ldtjtc day 0", 1854, [](DateCtx *c, DateRec *o) { ldtjtc(c, 0, &o->year, &o->month, &o->day); }},
-    {"ldtdyc day 366", 1848, [](DateCtx *c, DateRec *o) { ldtdyc(c, 1995, 366, &o->month, &o->day); }},
+    {"ldtjtc day 0", 1854,
+     [](DateCtx *c, DateRec *o) { ldtjtc(c, 0, &o->year, &o->month, &o->day); }},
+    {"ldtdyc day 366", 1848,
+     [](DateCtx *c, DateRec *o) { ldtdyc(c, 1995, 366, &o->month, &o->day); }},
     {"ldtgtz", 1857,
      [](DateCtx *c, DateRec *o) { o->year = static_cast<int16_t>(ldtgtz(c, "xyz", 3)); }},
 };

@@ -270,4 +270,13 @@ TEST(DateModel, InitCompilesTheDefaultFormat) {
     DateCtx none;
     ldtini(&none, nullptr, throw_on_error, nullptr);
     EXPECT_EQ(none.default_format[0], 0);
+    // A handle without a default date format cannot fill a context.
+    LangId empty = us;
+    std::memset(empty.default_date_format, 0, sizeof empty.default_date_format);
+    DateCtx failed;
+    EXPECT_EQ(error_of([&] { ldtini(&failed, &empty, throw_on_error, nullptr); }), 600);
+    // One that compiles past the 24 bytes of the context's default format.
+    LangId wide = us;
+    std::memcpy(wide.default_date_format, "DD-MM-YYYY HH24:MI:SS AM", 25);
+    EXPECT_EQ(error_of([&] { ldtini(&failed, &wide, throw_on_error, nullptr); }), 1801);
 }

@@ -224,6 +224,12 @@ TEST(DatePrint, ShiftBasedOutput) {
     EXPECT_EQ(std::string(out, m), "\xF0\xF7" + so + "\x45\x41" + si);
     EXPECT_EQ(out[m], 0);
     EXPECT_LE(m, ldtmxsz(&ctx, g.data()));
+    // Indicators longer than the element's width are measured by their text:
+    // print() checks every length against ldtmxsz.
+    for (const char *model : {"AD", "BC", "A.D.", "AM", "P.M.", "FMMONTH", "DAY", "Dy"}) {
+        const std::string t = print(ctx, model, rec(-44, 3, 7, 15));
+        EXPECT_FALSE(t.empty()) << model;
+    }
 }
 
 TEST(DatePrint, DefaultFormatAndNoHandle) {
@@ -294,4 +300,45 @@ TEST(DatePrint, HandlerLeavesByLongjmp) {
     EXPECT_EQ(print_jumped_code, 1801);
     if (setjmp(print_recovery) == 0) (void)ldtsto(&ctx, "E", 1, f, sizeof f);
     EXPECT_EQ(print_jumped_code, 1821);
+}
+
+TEST(DatePrint, NamesOfEveryLanguageAsTheItemsGiveThem) {
+    // The printer takes single-byte names straight from the tables when no
+    // conversion would change them; every language and charset here must
+    // print exactly the item text.
+    for (const char *charset : {"WE8ISO8859P1", "US7ASCII", "EE8ISO8859P2", "WE8EBCDIC500"}) {
+        for (int i = 1; liltbn[i]; ++i) {
+            const std::string name = std::string(liltbn[i]->name) + "_." + charset;
+            const LangId h = locale_handle(name);
+            DateCtx ctx = context(&h);
+            for (int m = 1; m <= 12; ++m) {
+                const DateRec d = rec(2001, m, m + 2, m < 7 ? 9 : 21);
+                char item[64];
+                lihlinfo(&h, 13 + m, item, sizeof item);
+                EXPECT_EQ(print(ctx, "FMmonth", d), item) << name << " " << m;
+                lihlinfo(&h, 25 + m, item, sizeof item);
+                EXPECT_EQ(print(ctx, "FMmon", d), item) << name << " " << m;
+                lihlinfo(&h, m < 7 ? 40 : 41, item, sizeof item);
+                EXPECT_EQ(print(ctx, "am", d), item) << name << " " << m;
+            }
+        }
+    }
+}
+
+TEST(DatePrint, DefaultFormatFollowsTheHandle) {
+    // A date format stored in the handle (flag 0x20) is compiled again before
+    // the default format is used.
+    LangId us = locale_handle("AMERICAN_AMERICA.WE8ISO8859P1");
+    DateCtx ctx;
+    ldtini(&ctx, &us, throw_on_error, nullptr);
+    std::memset(us.default_date_format, 0, sizeof us.default_date_format);
+    std::memcpy(us.default_date_format, "YYYY/MM/DD", 10);
+    us.flags |= LIH_DATE_FORMAT_STORED;
+    const DateRec d = rec(1995, 3, 7);
+    char out[32];
+    const uint32_t n = ldtdts(&ctx, out, sizeof out, &d, nullptr);
+    EXPECT_EQ(std::string(out, n), "1995/03/07");
+    EXPECT_EQ(ldtmxsz(&ctx, nullptr), 10u);
+    us.default_date_format[0] = 0;
+    EXPECT_EQ(error_of([&] { (void)ldtdts(&ctx, out, sizeof out, &d, nullptr); }), 600);
 }

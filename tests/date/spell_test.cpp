@@ -16,12 +16,12 @@ std::string english(int64_t n) {
                                   "five",    "six",     "seven",     "eight",    "nine",
                                   "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
                                   "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-    static const char *tens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty",
-                                 "seventy", "eighty", "ninety"};
+    static const char *tens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                 "fifty", "sixty", "seventy", "eighty", "ninety"};
     if (n < 20) return small[n];
-    if (n < 100) return std::string(tens[n / 10]) + (n % 10 ? std::string("-") + small[n % 10] : "");
-    if (n < 1000)
-        return english(n / 100) + " hundred" + (n % 100 ? " " + english(n % 100) : "");
+    if (n < 100)
+        return std::string(tens[n / 10]) + (n % 10 ? std::string("-") + small[n % 10] : "");
+    if (n < 1000) return english(n / 100) + " hundred" + (n % 100 ? " " + english(n % 100) : "");
     if (n < 1000000)
         return english(n / 1000) + " thousand" + (n % 1000 ? " " + english(n % 1000) : "");
     return english(n / 1000000) + " million" + (n % 1000000 ? " " + english(n % 1000000) : "");
@@ -31,11 +31,11 @@ std::string english(int64_t n) {
 std::string ordinal_of(const std::string &cardinal) {
     static const struct {
         const char *word, *ordinal;
-    } irregular[] = {{"one", "first"},  {"two", "second"}, {"three", "third"},   {"five", "fifth"},
-                     {"eight", "eighth"}, {"nine", "ninth"}, {"twelve", "twelfth"}};
-    const size_t cut = cardinal.find_last_of(" -") == std::string::npos
-                           ? 0
-                           : cardinal.find_last_of(" -") + 1;
+    } irregular[] = {{"one", "first"},     {"two", "second"},   {"three", "third"},
+                     {"five", "fifth"},    {"eight", "eighth"}, {"nine", "ninth"},
+                     {"twelve", "twelfth"}};
+    const size_t cut =
+        cardinal.find_last_of(" -") == std::string::npos ? 0 : cardinal.find_last_of(" -") + 1;
     const std::string head = cardinal.substr(0, cut), last = cardinal.substr(cut);
     for (const auto &w : irregular)
         if (last == w.word) return head + w.ordinal;
@@ -43,7 +43,8 @@ std::string ordinal_of(const std::string &cardinal) {
     return head + last + "th";
 }
 
-std::string spelled(int32_t value, uint32_t flags, uint32_t room = 256, const LangId *lang = nullptr) {
+std::string spelled(int32_t value, uint32_t flags, uint32_t room = 256,
+                    const LangId *lang = nullptr) {
     char out[300];
     std::memset(out, '#', sizeof out);
     char *end = lispln(lang, value, out, room, flags);
@@ -132,9 +133,9 @@ TEST(Spell, OrdinalSuffixes) {
     struct Case {
         int32_t value;
         const char *suffix;
-    } cases[] = {{1, "st"},  {2, "nd"},   {3, "rd"},   {4, "th"},  {11, "th"}, {12, "th"},
-                 {13, "th"}, {21, "st"},  {22, "nd"},  {23, "rd"}, {111, "th"}, {101, "st"},
-                 {100, "th"}, {-1, "st"}, {1000000, "th"}};
+    } cases[] = {{1, "st"},   {2, "nd"},   {3, "rd"},   {4, "th"},  {11, "th"},
+                 {12, "th"},  {13, "th"},  {21, "st"},  {22, "nd"}, {23, "rd"},
+                 {111, "th"}, {101, "st"}, {100, "th"}, {-1, "st"}, {1000000, "th"}};
     for (const Case &c : cases) {
         char out[4];
         char *end = lisplth(nullptr, c.value, out, 4);
@@ -176,9 +177,9 @@ TEST(Roman, Numerals) {
     struct Case {
         int32_t value;
         const char *text;
-    } cases[] = {{1, "i"},       {4, "iv"},      {9, "ix"},           {14, "xiv"},
-                 {40, "xl"},     {90, "xc"},     {400, "cd"},         {1994, "mcmxciv"},
-                 {3999, "mmmcmxcix"}, {2024, "mmxxiv"}, {12, "xii"}};
+    } cases[] = {{1, "i"},   {4, "iv"},   {9, "ix"},         {14, "xiv"},         {40, "xl"},
+                 {90, "xc"}, {400, "cd"}, {1994, "mcmxciv"}, {3999, "mmmcmxcix"}, {2024, "mmxxiv"},
+                 {12, "xii"}};
     for (const Case &c : cases) {
         char out[16];
         NlsStatus st{};
@@ -189,8 +190,8 @@ TEST(Roman, Numerals) {
     struct Bad {
         int32_t value;
         uint32_t room, kind, status;
-    } bad[] = {{4000, 16, 1, 10}, {0, 16, 1, 10}, {-5, 16, 1, 10}, {5, 16, 2, 11},
-               {1994, 6, 1, 6},   {1, 0, 1, 6}};
+    } bad[] = {{4000, 16, 1, 10}, {0, 16, 1, 10},  {-5, 16, 1, 10},
+               {5, 16, 2, 11},    {1994, 6, 1, 6}, {1, 0, 1, 6}};
     for (const Bad &b : bad) {
         char out[16];
         std::memset(out, '#', sizeof out);
@@ -222,9 +223,9 @@ TEST(Roman, Months) {
         uint32_t room;
         int32_t month;
         uint32_t count;
-    } cases[] = {{"viii", 10, 8, 4}, {"VIIX", 10, 7, 3}, {"XIII", 10, 12, 3}, {"iv-", 10, 4, 2},
-                 {"xi", 10, 11, 2},  {"VIII", 2, 6, 2},  {"q", 10, 0, 0},    {"", 10, 0, 0},
-                 {"X", 0, 0, 0}};
+    } cases[] = {{"viii", 10, 8, 4}, {"VIIX", 10, 7, 3}, {"XIII", 10, 12, 3},
+                 {"iv-", 10, 4, 2},  {"xi", 10, 11, 2},  {"VIII", 2, 6, 2},
+                 {"q", 10, 0, 0},    {"", 10, 0, 0},     {"X", 0, 0, 0}};
     for (const Case &c : cases) {
         Reader r("AMERICAN_AMERICA.US7ASCII", c.text);
         NlsStatus st{};
@@ -293,10 +294,14 @@ TEST(NumericText, Hexadecimal) {
         const char *text;
         bool wide;
         uint32_t value, status, count;
-    } cases[] = {{"FFFF", false, 65535, 0, 4},         {"10000", false, 0, 10, 4},
-                 {"0000ffff", false, 65535, 0, 8},     {"7fFFffFF", true, 0x7FFFFFFF, 0, 8},
-                 {"123456789", true, 0, 10, 8},        {"1aG", true, 0x1A, 0, 2},
-                 {"g1", true, 0, 9, 0},                {"", true, 0, 9, 0}};
+    } cases[] = {{"FFFF", false, 65535, 0, 4},
+                 {"10000", false, 0, 10, 4},
+                 {"0000ffff", false, 65535, 0, 8},
+                 {"7fFFffFF", true, 0x7FFFFFFF, 0, 8},
+                 {"123456789", true, 0, 10, 8},
+                 {"1aG", true, 0x1A, 0, 2},
+                 {"g1", true, 0, 9, 0},
+                 {"", true, 0, 9, 0}};
     for (const Case &c : cases) {
         Reader r("AMERICAN_AMERICA.US7ASCII", c.text);
         NlsStatus st{};

@@ -1,4 +1,5 @@
 // The cursor string operations: copies, measures, searches, pads, replacing.
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -229,4 +230,32 @@ TEST(Replace, ReplacesEveryOccurrence) {
     NlsStatus st{};
     const uint32_t n = lirrep(out, 3, "banana", 6, "an", 2, "AN", 2, &h, &st);
     EXPECT_LE(n, 3u);
+}
+
+TEST(CursorCopy, CapitalsUnderASortsCasingRules) {
+    // XGERMAN upper-cases a sharp s at a word start to SS; inside a word the
+    // letter is lower-cased without a rule.
+    const LangId h = handle("WE8ISO8859P1", "XGERMAN");
+    const std::string src = "\xDFx \xDFY a\xDF";
+    Out o(h, 32);
+    CharCursor s = in(h, src);
+    NlsStatus st{};
+    (void)liicpc(&o.c, 32, &s, static_cast<uint32_t>(src.size()), &st);
+    EXPECT_EQ(o.text(), "SSx SSy A\xDF");
+    EXPECT_EQ(st.count, src.size());
+}
+
+TEST(CursorPad, PadsTextAlreadyInPlace) {
+    // Source and destination the same cursor: the text is stepped over, then padded.
+    const LangId h = handle("WE8ISO8859P1");
+    Out o(h, 16);
+    std::memcpy(o.buf.data(), "abc", 3);
+    NlsStatus st{};
+    EXPECT_EQ(liipad(&o.c, 3, &o.c, '.', 6, &st), 6u);
+    EXPECT_EQ(o.text(), "abc...");
+    const LangId sj = handle("JA16SJIS");
+    Out m(sj, 16);
+    std::memcpy(m.buf.data(), "\x82\xa0z", 3);
+    EXPECT_EQ(liipad(&m.c, 3, &m.c, ' ', 5, &st), 5u);
+    EXPECT_EQ(m.text(), "\x82\xa0z  ");
 }

@@ -65,8 +65,20 @@ TEST(TimeFormat, Directives) {
         {"%j %w %y %%", march5(), "064 0 95 %"},
         {"%c", march5(), "sun mar 03 10:07:09 1995"},
         {"%x|%X", march5(), "03/05/95|10:07:09"},
-        {"%Y", [] { TimeRec t = march5(); t.year = -1905; return t; }(), "-0005"},
-        {"%y", [] { TimeRec t = march5(); t.year = 124; return t; }(), "24"},
+        {"%Y",
+         [] {
+             TimeRec t = march5();
+             t.year = -1905;
+             return t;
+         }(),
+         "-0005"},
+        {"%y",
+         [] {
+             TimeRec t = march5();
+             t.year = 124;
+             return t;
+         }(),
+         "24"},
     };
     for (const Case &c : cases) {
         uint32_t code = 99;
@@ -85,8 +97,7 @@ TEST(TimeFormat, WeekNumbers) {
         {1, 1, "01", "00"}, // Monday 2 January
         {6, 6, "01", "00"}, // Saturday 7 January
         {0, 1, "00", "00"}, // Monday 1 January
-        {7, 0, "02", "01"},
-        {364, 6, "52", "52"},
+        {7, 0, "02", "01"}, {364, 6, "52", "52"},
     };
     for (const Case &c : cases) {
         TimeRec t = march5();
@@ -157,8 +168,20 @@ TEST(TimeFormat, ConvertedIntoTheHandlesCharset) {
     const std::string x = formatted("%x", march5(), ja);
     ASSERT_GE(x.size(), 6u);
     EXPECT_EQ(x.substr(0, 4), "1995");
+    // Japanese names, stored in JA16EUC: copied whole in their own charset,
+    // then converted (Sunday, PM).
+    TimeRec pm = march5(13);
+    EXPECT_EQ(formatted("%A %p", pm, ja), "\x93\xFA\x97\x6A\x93\xFA \x8C\xDF\x8C\xE3");
+    const LangId euc = handle("JAPANESE_JAPAN.JA16EUC");
+    EXPECT_EQ(formatted("%A %p", pm, euc), "\xC6\xFC\xCD\xCB\xC6\xFC \xB8\xE1\xB8\xE5");
+    uint32_t code = 0;
+    EXPECT_EQ(formatted("%A", pm, euc, 6, &code), "") << "six bytes need a seventh";
+    EXPECT_EQ(code, 6u);
+    EXPECT_EQ(formatted("%A", pm, euc, 7), "\xC6\xFC\xCD\xCB\xC6\xFC");
     // The year, month and day signs in Shift-JIS.
-    EXPECT_EQ(x, "1995\x94\x4E" "03\x8C\x8E" "05\x93\xFA");
+    EXPECT_EQ(x, "1995\x94\x4E"
+                 "03\x8C\x8E"
+                 "05\x93\xFA");
 }
 
 TEST(TimeFormat, TerminatedBufferAtEveryRoom) {
@@ -186,10 +209,16 @@ TEST(IntegerFormat, Fields) {
         uint32_t width, group;
         const char *text;
     } cases[] = {
-        {1234567, 0, 1, "1,234,567"}, {-42, 5, 0, "-0042"},       {0, 0, 0, "0"},
-        {42, 0, 0, "42"},             {-2147483647 - 1, 0, 0, "-2147483648"},
-        {95, 5, 1, "0,095"},          {1995, 5, 1, "1,995"},      {-1234, 0, 1, "-1,234"},
-        {7, 3, 0, "007"},             {123, 3, 0, "123"},
+        {1234567, 0, 1, "1,234,567"},
+        {-42, 5, 0, "-0042"},
+        {0, 0, 0, "0"},
+        {42, 0, 0, "42"},
+        {-2147483647 - 1, 0, 0, "-2147483648"},
+        {95, 5, 1, "0,095"},
+        {1995, 5, 1, "1,995"},
+        {-1234, 0, 1, "-1,234"},
+        {7, 3, 0, "007"},
+        {123, 3, 0, "123"},
     };
     for (const Case &c : cases) {
         char buf[32];

@@ -13,7 +13,9 @@
 namespace velnls::dates {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -22,7 +24,9 @@ int hex_value(char c) {
     return -1;
 }
 
-extern "C" void throw_date_failure(DateCtx *, int32_t code) { throw DateFailure{code}; }
+extern "C" void throw_date_failure(DateCtx *, int32_t code) {
+    throw DateFailure{code};
+}
 
 // Reads 1 to max_digits digits at text[i]; false when there are none.
 bool read_digits(const std::string &text, size_t &i, size_t max_digits, int32_t &value) {
@@ -58,7 +62,8 @@ Parsed parse(const std::vector<std::string> &args, const std::vector<std::string
                 p.values[a] = args[++i];
                 known = true;
             }
-        if (!known) throw Usage{"unknown option '" + a + "' (an operand that begins with - follows --)"};
+        if (!known)
+            throw Usage{"unknown option '" + a + "' (an operand that begins with - follows --)"};
     }
     p.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     return p;
@@ -119,7 +124,8 @@ int64_t parse_integer(const std::string &text, int64_t lo, int64_t hi, const cha
     errno = 0;
     char *end = nullptr;
     const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end || errno || v < lo || v > hi || std::isspace(static_cast<unsigned char>(text[0])))
+    if (text.empty() || *end || errno || v < lo || v > hi ||
+        std::isspace(static_cast<unsigned char>(text[0])))
         throw Usage{std::string("bad ") + what + " '" + text + "'"};
     return v;
 }
@@ -180,7 +186,9 @@ std::string show_number(const uint8_t *number, uint32_t length) {
     return s;
 }
 
-int report_usage(const Usage &u) { return usage_error(u.message); }
+int report_usage(const Usage &u) {
+    return usage_error(u.message);
+}
 
 int report_date_failure(const DateFailure &f) {
     return failure("date error " + std::to_string(f.code));
