@@ -113,7 +113,10 @@ TEST(VelnlsDateRead, DemoSection) {
     const auto at = r.out.find("== dates read back from three locales' default formats\n");
     ASSERT_NE(at, std::string::npos);
     const std::string section = r.out.substr(at);
-    EXPECT_NE(section.find("07-MAR-95      -> 1995-03-07 00:00:00"), std::string::npos) << section;
+    EXPECT_NE(section.find("DD-MON-YY  07-MAR-95  -> 1995-03-07 00:00:00\n"), std::string::npos)
+        << section;
+    EXPECT_NE(section.find("DD.MM.YY   07.03.95   -> 1995-03-07 00:00:00\n"), std::string::npos)
+        << section;
     EXPECT_EQ(section.find("not read back"), std::string::npos) << section;
 }
 

@@ -125,6 +125,7 @@ const Command dayname_command{
 void print_read_section(std::FILE *out) {
     const char *const locales[] = {"AMERICAN_AMERICA.WE8ISO8859P1", "GERMAN_GERMANY.WE8ISO8859P1",
                                    "JAPANESE_JAPAN.JA16SJIS"};
+    std::fprintf(out, "7 March 1995 printed and read back by each locale's default format:\n");
     DateRec date{};
     date.year = 1995;
     date.month = 3;
@@ -140,11 +141,11 @@ void print_read_section(std::FILE *out) {
             ldtstd(&ctx, &back, &date, text, n, nullptr);
             char format[32];
             lihlinfo(&h, 61, format, sizeof format);
-            std::fprintf(out, "%-30s %-12s %-14.*s -> %s\n", name, format, static_cast<int>(n),
+            std::fprintf(out, "  %-30s %-10s %-10.*s -> %s\n", name, format, static_cast<int>(n),
                          text, show_date(back).c_str());
             return exit_ok;
         });
-        if (rc != exit_ok) std::fprintf(out, "%s: not read back\n", name);
+        if (rc != exit_ok) std::fprintf(out, "  %s: not read back\n", name);
     }
 }
 
