@@ -403,7 +403,10 @@ VELMNT23_API uint16_t lith2w(CharCursor *cursor, NlsStatus *status) VELMNT23_NOE
  * within its stated length. A format entry that cannot be read is error 1419;
  * an element that no text can give (CC, SCC, YEAR, SYEAR, FM) is error 1820.
  * A year that the default date and a short year element carry outside -4712
- * to 4712 is error 1841, as year 0 is. A context without a handle reads with
+ * to 4712 is error 1841, as year 0 is. A format compiled for output may hold
+ * pairs the input compiler refuses: an HH24 hour with a meridian indicator
+ * must lie in the half of the day it names (else error 1855), and a negative
+ * signed year stays negative beside BC. A context without a handle reads with
  * the default handle.
  */
 

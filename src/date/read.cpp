@@ -267,6 +267,7 @@ enum Field { f_year, f_month, f_day, f_hour, f_minute, f_second, f_yday, f_julia
 struct Fields {
     int32_t value[field_count] = {};
     bool given[field_count] = {};
+    bool hour_24 = false; // the hour came from HH24
     void set(Field f, int32_t v) noexcept {
         value[f] = v;
         given[f] = true;
@@ -323,8 +324,12 @@ void keep(Fields &f, uint8_t code, int32_t v, int32_t default_year) noexcept {
         f.set(f_yday, v);
         break;
     case el_hh24:
+        f.set(f_hour, v);
+        f.hour_24 = true;
+        break;
     case el_hh:
         f.set(f_hour, v);
+        f.hour_24 = false;
         break;
     case el_mi:
         f.set(f_minute, v);
@@ -381,8 +386,18 @@ DateError check_rest(Reading &r) noexcept {
 // cross-check between fields.
 DateError build(DateCtx *ctx, Fields &f, const DateRec &deflt, DateRec &out) noexcept {
     int32_t year = deflt.year, month = deflt.month, day = 1;
-    if (f.given[f_meridian] && f.given[f_hour])
-        f.value[f_hour] = f.value[f_meridian] * 12 + (f.value[f_hour] == 12 ? 0 : f.value[f_hour]);
+    // The meridian turns an hour of the 12-hour clock into one of the day. An
+    // HH24 hour (a pair only a format compiled for output holds) already is
+    // one: it must lie in the indicated half of the day.
+    if (f.given[f_meridian] && f.given[f_hour]) {
+        if (f.hour_24) {
+            if ((f.value[f_hour] >= 12 ? 1 : 0) != f.value[f_meridian])
+                return static_cast<DateError>(1855);
+        } else {
+            f.value[f_hour] =
+                f.value[f_meridian] * 12 + (f.value[f_hour] == 12 ? 0 : f.value[f_hour]);
+        }
+    }
     int16_t jy = 0;
     int8_t jm = 0, jd = 0;
     if (f.given[f_julian]) {
@@ -394,7 +409,9 @@ DateError build(DateCtx *ctx, Fields &f, const DateRec &deflt, DateRec &out) noe
     }
     if (f.given[f_year]) {
         int32_t y = f.value[f_year];
-        if (f.given[f_era] && f.value[f_era] == 1) y = -y;
+        // BC negates the year; a signed year already negative (read with a
+        // format compiled for output, which may pair it with an era) stays so.
+        if (f.given[f_era] && f.value[f_era] == 1 && y > 0) y = -y;
         if (f.given[f_julian] && y != jy) return rerr::year_vs_julian;
         year = y;
     }

@@ -243,6 +243,37 @@ TEST(TextToDate, CrossChecks) {
               rec(1995, 3, 20));
 }
 
+TEST(TextToDate, CrossChecksOnlyAFormatForOutputCanCarry) {
+    // The input compiler refuses these pairs; a format compiled for output
+    // holds them, and reading checks them against each other.
+    DateCtx ctx = context(&us);
+    for (const auto &m : {std::pair<const char *, int32_t>{"DDD J", 1811}, {"SYYYY BC", 1819},
+                          {"HH24 AM", 1818}, {"HH HH24", 1813}}) {
+        const std::string model = m.first;
+        EXPECT_EQ(error_of([&] { (void)compile_input(ctx, model); }), m.second) << model;
+    }
+    const struct {
+        const char *model, *text;
+        int32_t error;
+        const char *want;
+    } cases[] = {
+        {"J DDD", "2449784 066", 0, "1995-03-07 00:00:00"},
+        {"J DDD", "2449784 067", 1832, ""},
+        {"SYYYY BC", "-44 BC", 0, "-44-03-01 00:00:00"},
+        {"SYYYY BC", "44 BC", 0, "-44-03-01 00:00:00"},
+        {"SYYYY AD", "-44 AD", 0, "-44-03-01 00:00:00"},
+        {"HH24 PM", "13 PM", 0, "1995-03-01 13:00:00"},
+        {"HH24 PM", "00 PM", 1855, ""},
+        {"HH24 AM", "13 AM", 1855, ""},
+        {"HH24 AM", "11 AM", 0, "1995-03-01 11:00:00"},
+    };
+    for (const auto &c : cases) {
+        const Got g = read(us, c.model, c.text, rec(1995, 3, 20), true);
+        EXPECT_EQ(g.error, c.error) << c.model << " / " << c.text;
+        if (!c.error) EXPECT_EQ(show(g.date), c.want) << c.model << " / " << c.text;
+    }
+}
+
 TEST(TextToDate, OutputCompiledAndDefaultFormat) {
     // A format compiled for output is read too; a null format is the
     // context's default format (DD-MON-YY for America).
