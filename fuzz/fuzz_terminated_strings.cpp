@@ -13,8 +13,8 @@
 namespace {
 
 const char *const locales[] = {"AMERICAN_AMERICA.WE8ISO8859P1", "GERMAN_GERMANY.WE8ISO8859P1",
-                               "AMERICAN_AMERICA.JA16SJIS", "JAPANESE_JAPAN.JA16EUC",
-                               "AMERICAN_AMERICA.JA16DBCS", "FRENCH_FRANCE.UTF8"};
+                               "AMERICAN_AMERICA.JA16SJIS",     "JAPANESE_JAPAN.JA16EUC",
+                               "AMERICAN_AMERICA.JA16DBCS",     "FRENCH_FRANCE.UTF8"};
 constexpr size_t locale_count = sizeof locales / sizeof locales[0];
 
 } // namespace

@@ -15,11 +15,13 @@ namespace {
 
 std::jmp_buf recovery;
 
-extern "C" void leave(DateCtx *, int32_t) { std::longjmp(recovery, 1); }
+extern "C" void leave(DateCtx *, int32_t) {
+    std::longjmp(recovery, 1);
+}
 
 const char *const locales[] = {"AMERICAN_AMERICA.WE8ISO8859P1", "GERMAN_GERMANY.WE8ISO8859P1",
-                               "JAPANESE_JAPAN.JA16SJIS", "AMERICAN_AMERICA.JA16DBCS",
-                               "FRENCH_FRANCE.JA16EUC", "AMERICAN_AMERICA.US7ASCII"};
+                               "JAPANESE_JAPAN.JA16SJIS",       "AMERICAN_AMERICA.JA16DBCS",
+                               "FRENCH_FRANCE.JA16EUC",         "AMERICAN_AMERICA.US7ASCII"};
 
 struct Run {
     const LangId *lang;

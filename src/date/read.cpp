@@ -193,7 +193,7 @@ DateError read_literal(Reading &r, const Entry &e, const Entry &next, uint32_t s
     if (r.ctx->exact_mode) {
         if (e.bytes > bytes_left(r)) return rerr::literal_mismatch;
         if (liicmi(&r.cur, e.bytes, reinterpret_cast<const char *>(e.text), e.bytes,
-                  &r.ctx->status) != 0)
+                   &r.ctx->status) != 0)
             return rerr::literal_mismatch;
         pass(r, n);
         return DateError::none;
@@ -244,8 +244,8 @@ DateError open_format(DateCtx *ctx, const uint8_t *compiled, Format &f) noexcept
     const DateError e = resolve_format(ctx, compiled, format);
     if (e != DateError::none) return e;
     f.pos = format;
-    f.limit = format == ctx->default_format ? format + LDT_DEFAULT_FORMAT_SIZE
-                                            : format + max_compiled;
+    f.limit =
+        format == ctx->default_format ? format + LDT_DEFAULT_FORMAT_SIZE : format + max_compiled;
     return DateError::none;
 }
 
@@ -261,8 +261,21 @@ DateError peek_entry(const LangId *lang, const Format &f, Entry &e) noexcept {
 }
 
 // The fields a text gives, each not given until read.
-enum Field { f_year, f_month, f_day, f_hour, f_minute, f_second, f_yday, f_julian, f_sssss,
-             f_weekday, f_meridian, f_era, field_count };
+enum Field {
+    f_year,
+    f_month,
+    f_day,
+    f_hour,
+    f_minute,
+    f_second,
+    f_yday,
+    f_julian,
+    f_sssss,
+    f_weekday,
+    f_meridian,
+    f_era,
+    field_count
+};
 
 struct Fields {
     int32_t value[field_count] = {};
@@ -618,10 +631,10 @@ DateError read_one(DateCtx *ctx, CharCursor *cursor, const uint8_t *text_end,
     r.cur = *cursor;
     r.end = text_end;
     // Nothing past text_end is read, whatever the cursor's own limit.
-    const auto to_end = static_cast<uint32_t>(text_end > cursor->start ? text_end - cursor->start : 0);
+    const auto to_end =
+        static_cast<uint32_t>(text_end > cursor->start ? text_end - cursor->start : 0);
     if (r.cur.limit > to_end) r.cur.limit = to_end;
-    r.to_universal =
-        (r.lang->flags & LIH_SINGLE_BYTE) ? locale::to_universal_of(r.lang) : nullptr;
+    r.to_universal = (r.lang->flags & LIH_SINGLE_BYTE) ? locale::to_universal_of(r.lang) : nullptr;
     Format f{*position, *position + max_compiled};
     Entry e, next;
     DateError err = next_entry(r.lang, f, e);

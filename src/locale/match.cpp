@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t no_match = 82;
 
 // The item groups a range must keep to, by their first and last codes.
-constexpr uint32_t groups[][2] = {{0, 6}, {7, 13}, {14, 25}, {26, 37},
+constexpr uint32_t groups[][2] = {{0, 6},   {7, 13},  {14, 25}, {26, 37},
                                   {38, 39}, {40, 41}, {42, 43}};
 
 bool range_in_one_group(uint32_t first, uint32_t last) noexcept {

@@ -79,7 +79,8 @@ uint32_t special_copy(uint8_t *d, uint32_t room, const uint8_t *s, uint32_t coun
 }
 
 // The bytes of one multibyte character in the case asked for; len bytes.
-void cased_character(const CharCursor &at, uint32_t len, bool single, Case c, uint8_t *out) noexcept {
+void cased_character(const CharCursor &at, uint32_t len, bool single, Case c,
+                     uint8_t *out) noexcept {
     if (c == Case::keep || len > 4) {
         for (uint32_t k = 0; k < len; ++k) out[k] = at.pos[k];
         return;
@@ -151,8 +152,8 @@ uint32_t multibyte_raw(uint8_t *d, uint32_t room, const uint8_t *s, uint32_t cou
     return i;
 }
 
-uint32_t raw_copy(char *dest, uint32_t room, const char *source, uint32_t count,
-                  const LangId *lang, Case c, NlsStatus *status) noexcept {
+uint32_t raw_copy(char *dest, uint32_t room, const char *source, uint32_t count, const LangId *lang,
+                  Case c, NlsStatus *status) noexcept {
     clear_status(status);
     if (!dest || !lang || (!source && count) || room == 0 || count == 0) return 0;
     auto *d = reinterpret_cast<uint8_t *>(dest);

@@ -16,9 +16,9 @@ uint32_t text_length(const char *text) noexcept {
 }
 
 // The case copy of a terminated text: the counted cursor worker over the
-// bytes before the zero byte (in passes, for texts of any length), then the terminator (a shift-in first when the
-// output ended in a double-byte section). Returns the bytes written, zero
-// byte included; the status count covers the source through its zero byte.
+// bytes before the zero byte (in passes, for texts of any length), then the terminator (a shift-in
+// first when the output ended in a double-byte section). Returns the bytes written, zero byte
+// included; the status count covers the source through its zero byte.
 uint32_t terminated_case_copy(char *dest, const char *source, const LangId *lang, bool up,
                               NlsStatus *status) noexcept {
     clear_status(status);
@@ -74,9 +74,9 @@ uint32_t base_letter_form(char *dest, const char *source, const LangId *lang,
     uint32_t i = 0, w = 0;
     for (; s[i] != 0; ++i) {
         const uint16_t u = universal_of(to_u, s[i]);
-        const SortRule *r =
-            rules && (sort->rule_flags[u] & LIS_BASE_RULE) ? base_rule(sort->base_rules, u, s, i, to_u)
-                                                            : nullptr;
+        const SortRule *r = rules && (sort->rule_flags[u] & LIS_BASE_RULE)
+                                ? base_rule(sort->base_rules, u, s, i, to_u)
+                                : nullptr;
         if (r) {
             put(r->output_1, w);
             if (r->outputs == 2) put(r->output_2, w);
@@ -117,8 +117,7 @@ extern "C" VELMNT23_API uint32_t liscat(char *dest, const char *source, const La
     uint32_t at = text_length(dest);
     const uint32_t n = text_length(source);
     uint32_t from = 0;
-    if (stateful(lang) && at > 0 && n > 0 &&
-        static_cast<uint8_t>(dest[at - 1]) == lang->shift_in &&
+    if (stateful(lang) && at > 0 && n > 0 && static_cast<uint8_t>(dest[at - 1]) == lang->shift_in &&
         static_cast<uint8_t>(source[0]) == lang->shift_out) {
         --at;
         from = 1;

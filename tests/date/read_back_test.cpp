@@ -44,8 +44,8 @@ const char *const models[] = {
 TEST(PrintThenRead, RandomDatesBothEras) {
     std::mt19937 rng(20240601);
     std::uniform_int_distribution<int32_t> julian(1, 3442447), seconds(0, 86399);
-    for (const char *locale :
-         {"AMERICAN_AMERICA.WE8ISO8859P1", "GERMAN_GERMANY.WE8ISO8859P1", "JAPANESE_JAPAN.JA16SJIS"}) {
+    for (const char *locale : {"AMERICAN_AMERICA.WE8ISO8859P1", "GERMAN_GERMANY.WE8ISO8859P1",
+                               "JAPANESE_JAPAN.JA16SJIS"}) {
         const LangId h = locale_handle(locale);
         DateCtx ctx = context(&h);
         for (const char *model : models) {
@@ -71,9 +71,8 @@ TEST(PrintThenRead, RandomDatesBothEras) {
                 std::vector<char> exact(text, text + len);
                 for (const uint8_t *form : {in_form, out_form}) {
                     DateRec back = rec(1, 1, 1);
-                    const int32_t e = error_of([&] {
-                        ldtstd(&ctx, &back, &deflt, exact.data(), len, form);
-                    });
+                    const int32_t e =
+                        error_of([&] { ldtstd(&ctx, &back, &deflt, exact.data(), len, form); });
                     if (e != 0 || std::memcmp(&back, &d, 7) != 0) {
                         ++failures;
                         ADD_FAILURE() << locale << " | " << model << " | '"

@@ -142,12 +142,15 @@ TEST(TextToDate, ShortYearsAndRr) {
         const char *model, *text;
         int year;
     } cases[] = {
-        {1995, "YY", "05", 1905},   {1995, "RR", "05", 2005},   {1995, "RR", "96", 1996},
-        {2010, "RR", "96", 1996},   {2010, "RR", "05", 2005},   {2050, "RR", "50", 1950},
-        {2050, "RR", "49", 2049},   {2051, "RR", "49", 2149},   {2051, "RR", "51", 2051},
-        {1995, "Y", "7", 1997},     {1995, "YYY", "123", 1123}, {1999, "RR", "00", 2000},
-        {2000, "RR", "99", 1999},   {1995, "YYYY", "95", 95},   {1995, "SYYYY", "-44", -44},
-        {1995, "YYYY RR", "1901 05", 2005}, {1995, "RR YYYY", "05 1901", 1901},
+        {1995, "YY", "05", 1905},           {1995, "RR", "05", 2005},
+        {1995, "RR", "96", 1996},           {2010, "RR", "96", 1996},
+        {2010, "RR", "05", 2005},           {2050, "RR", "50", 1950},
+        {2050, "RR", "49", 2049},           {2051, "RR", "49", 2149},
+        {2051, "RR", "51", 2051},           {1995, "Y", "7", 1997},
+        {1995, "YYY", "123", 1123},         {1999, "RR", "00", 2000},
+        {2000, "RR", "99", 1999},           {1995, "YYYY", "95", 95},
+        {1995, "SYYYY", "-44", -44},        {1995, "YYYY RR", "1901 05", 2005},
+        {1995, "RR YYYY", "05 1901", 1901},
     };
     for (const auto &c : cases) {
         const Got g = read(us, c.model, c.text, rec(c.default_year, 6, 15));
@@ -247,8 +250,10 @@ TEST(TextToDate, CrossChecksOnlyAFormatForOutputCanCarry) {
     // The input compiler refuses these pairs; a format compiled for output
     // holds them, and reading checks them against each other.
     DateCtx ctx = context(&us);
-    for (const auto &m : {std::pair<const char *, int32_t>{"DDD J", 1811}, {"SYYYY BC", 1819},
-                          {"HH24 AM", 1818}, {"HH HH24", 1813}}) {
+    for (const auto &m : {std::pair<const char *, int32_t>{"DDD J", 1811},
+                          {"SYYYY BC", 1819},
+                          {"HH24 AM", 1818},
+                          {"HH HH24", 1813}}) {
         const std::string model = m.first;
         EXPECT_EQ(error_of([&] { (void)compile_input(ctx, model); }), m.second) << model;
     }
@@ -311,8 +316,8 @@ TEST(TextToDate, OtherDateLanguagesAndCharsets) {
     EXPECT_EQ(read(de, "HH:MI A.M.", "03:00 p.m.").error == 0, std::string(pm) == "p.m.");
 
     // Names in a multibyte handle, matched without regard to case.
-    for (const char *name : {"JAPANESE_JAPAN.JA16SJIS", "JAPANESE_JAPAN.JA16EUC",
-                             "AMERICAN_AMERICA.JA16SJIS"}) {
+    for (const char *name :
+         {"JAPANESE_JAPAN.JA16SJIS", "JAPANESE_JAPAN.JA16EUC", "AMERICAN_AMERICA.JA16SJIS"}) {
         const LangId h = locale_handle(name);
         char month[64], day[64];
         lihlinfo(&h, 16, month, sizeof month);
@@ -324,7 +329,11 @@ TEST(TextToDate, OtherDateLanguagesAndCharsets) {
     const LangId sjis = locale_handle("AMERICAN_AMERICA.JA16SJIS");
     EXPECT_EQ(show(read(sjis, "DD-MON-YYYY", "07-mAr-1995").date), "1995-03-07 00:00:00");
     // A double-byte character where a number stands is no number.
-    EXPECT_EQ(read(sjis, "DD-MON-YYYY", "\x82\x4F" "7-MAR-1995").error, 1858);
+    EXPECT_EQ(read(sjis, "DD-MON-YYYY",
+                   "\x82\x4F"
+                   "7-MAR-1995")
+                  .error,
+              1858);
 
     // A shift-based host charset: EBCDIC digits and letters, names and a
     // double-byte literal in the model.
@@ -379,10 +388,10 @@ TEST(TextToDate, ForgedCompiledForms) {
         if (e) EXPECT_TRUE(same(out, untouched));
         return e;
     };
-    EXPECT_EQ(run({1, 24, 0, 16}, "19"), 1820);  // CC
-    EXPECT_EQ(run({14, 24, 0, 16}, "x"), 1820);  // YEAR
-    EXPECT_EQ(run({39, 24, 0, 16}, "x"), 1820);  // FM
-    EXPECT_EQ(run({16, 24, 0, 16}, "2"), 0);     // Q: read, not kept
+    EXPECT_EQ(run({1, 24, 0, 16}, "19"), 1820); // CC
+    EXPECT_EQ(run({14, 24, 0, 16}, "x"), 1820); // YEAR
+    EXPECT_EQ(run({39, 24, 0, 16}, "x"), 1820); // FM
+    EXPECT_EQ(run({16, 24, 0, 16}, "2"), 0);    // Q: read, not kept
     EXPECT_EQ(run({16, 24, 0, 16}, "5"), 1842);
     EXPECT_EQ(run({22, 24, 17, 24, 0, 16}, "3112"), 0);
     // 127 one-character literals and a last byte that begins a literal with

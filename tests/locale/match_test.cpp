@@ -28,8 +28,8 @@ struct Found {
 };
 
 // Runs a prefix matcher over exactly the bytes of input.
-Found prefix(const LangId &h, const std::string &input, uint32_t first, uint32_t last,
-             bool longest, uint32_t length = 0xFFFFFFFFu) {
+Found prefix(const LangId &h, const std::string &input, uint32_t first, uint32_t last, bool longest,
+             uint32_t length = 0xFFFFFFFFu) {
     std::vector<char> buf(input.begin(), input.end());
     CharCursor c;
     (void)limcpen(buf.data(), static_cast<uint32_t>(buf.size()), &c, &h);
@@ -47,16 +47,19 @@ TEST(MatchWhole, DefaultHandle) {
         std::string text;
         uint32_t first, last, code;
     } cases[] = {
-        {"MONDAY", 0, 6, 1},       {"Mon", 7, 13, 8},         {"mon", 0, 6, 82},
-        {"y", 38, 39, 38},         {"N", 38, 39, 39},         {"yes", 38, 39, 38},
-        {"Mon", 5, 8, 82},         {"Mon", 8, 7, 82},         {"", 0, 6, 82},
-        {std::string("march\0", 6), 14, 25, 16}, {"marc", 14, 25, 82}, {"DEC", 26, 37, 37},
-        {"p.m.", 40, 41, 82},      {"PM", 40, 41, 41},        {"bc", 42, 43, 43},
+        {"MONDAY", 0, 6, 1},  {"Mon", 7, 13, 8},
+        {"mon", 0, 6, 82},    {"y", 38, 39, 38},
+        {"N", 38, 39, 39},    {"yes", 38, 39, 38},
+        {"Mon", 5, 8, 82},    {"Mon", 8, 7, 82},
+        {"", 0, 6, 82},       {std::string("march\0", 6), 14, 25, 16},
+        {"marc", 14, 25, 82}, {"DEC", 26, 37, 37},
+        {"p.m.", 40, 41, 82}, {"PM", 40, 41, 41},
+        {"bc", 42, 43, 43},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(lihlfind(&h, c.text.data(), static_cast<uint32_t>(c.text.size()), c.first,
-                           c.last),
-                  c.code)
+        EXPECT_EQ(
+            lihlfind(&h, c.text.data(), static_cast<uint32_t>(c.text.size()), c.first, c.last),
+            c.code)
             << c.text;
     EXPECT_EQ(lihlfind(nullptr, "MONDAY", 6, 0, 6), 82u);
 }
@@ -84,11 +87,11 @@ TEST(MatchPrefix, DefaultHandle) {
         bool longest;
         uint32_t code, advanced;
     } cases[] = {
-        {"MARCH 5", 14, 25, false, 16, 5},  {"MARCH 5", 26, 37, false, 28, 3},
-        {"MARCH 5", 14, 25, true, 16, 5},   {"junexyz", 14, 25, true, 19, 4},
-        {"junexyz", 14, 25, false, 19, 4},  {"Yup", 38, 39, false, 38, 1},
-        {"no", 38, 39, true, 39, 1},        {"xyz", 14, 25, true, 82, 0},
-        {"Mon", 5, 8, false, 82, 0},        {"PM", 40, 41, true, 41, 2},
+        {"MARCH 5", 14, 25, false, 16, 5}, {"MARCH 5", 26, 37, false, 28, 3},
+        {"MARCH 5", 14, 25, true, 16, 5},  {"junexyz", 14, 25, true, 19, 4},
+        {"junexyz", 14, 25, false, 19, 4}, {"Yup", 38, 39, false, 38, 1},
+        {"no", 38, 39, true, 39, 1},       {"xyz", 14, 25, true, 82, 0},
+        {"Mon", 5, 8, false, 82, 0},       {"PM", 40, 41, true, 41, 2},
     };
     for (const auto &c : cases) {
         const Found f = prefix(h, c.input, c.first, c.last, c.longest);
@@ -121,7 +124,12 @@ TEST(MatchPrefix, MultibyteAndShiftBased) {
     EXPECT_EQ(f.code, 16u);
     EXPECT_EQ(f.advanced, 5u);
     // A double-byte character whose first byte is a letter's byte does not match.
-    EXPECT_EQ(prefix(sjis, "\x82" "a", 14, 25, true).code, 82u);
+    EXPECT_EQ(prefix(sjis,
+                     "\x82"
+                     "a",
+                     14, 25, true)
+                  .code,
+              82u);
 
     const LangId ja = from("JAPANESE_JAPAN.JA16SJIS");
     const std::string month = item(ja, 20);
@@ -143,7 +151,8 @@ TEST(MatchEveryName, EachLanguageFindsItsOwnTexts) {
     // Every name item of every language, in a charset of its own script and
     // in a multibyte one: the whole text finds an item with that text, and so
     // does the longest prefix match of the text followed by a digit.
-    const uint32_t groups[][2] = {{0, 6}, {7, 13}, {14, 25}, {26, 37}, {38, 39}, {40, 41}, {42, 43}};
+    const uint32_t groups[][2] = {{0, 6},   {7, 13},  {14, 25}, {26, 37},
+                                  {38, 39}, {40, 41}, {42, 43}};
     for (uint16_t l = 1; liltbn[l]; ++l) {
         for (const char *charset : {"WE8ISO8859P1", "JA16SJIS", "UTF8"}) {
             const std::string locale = std::string(liltbn[l]->name) + "." + charset;

@@ -36,12 +36,12 @@ TEST(TerminatedCaseCopy, Table) {
          5},
         {"zero inside a double byte ends the text", "JA16SJIS", true, string("ab\x82\0", 4),
          string("AB\0", 3), 4},
-        {"zero inside an EUC character", "JA16EUC", true, string("a\xA4\0", 3),
-         string("A\0", 2), 3},
-        {"shift-in closes before the zero", "JA16DBCS", true,
-         string("\x81\x0E\x45\x41\0", 5), string("\xC1\x0E\x45\x41\x0F\0", 6), 5},
-        {"zero inside a shifted character", "JA16DBCS", false,
-         string("\xC1\x0E\x45\0", 4), string("\x81\0", 2), 4},
+        {"zero inside an EUC character", "JA16EUC", true, string("a\xA4\0", 3), string("A\0", 2),
+         3},
+        {"shift-in closes before the zero", "JA16DBCS", true, string("\x81\x0E\x45\x41\0", 5),
+         string("\xC1\x0E\x45\x41\x0F\0", 6), 5},
+        {"zero inside a shifted character", "JA16DBCS", false, string("\xC1\x0E\x45\0", 4),
+         string("\x81\0", 2), 4},
     };
     for (const auto &c : cases) {
         const LangId h = handle(c.charset);
@@ -110,7 +110,10 @@ TEST(TerminatedCopy, BaseLetters) {
     } cases[] = {
         {"XGERMAN_DIN", "M\xFC-ll", "muell"},
         {"GERMAN", "M\xFC-ll", "mull"},
-        {"XGERMAN", "Stra\xDF" "e", "strasse"},
+        {"XGERMAN",
+         "Stra\xDF"
+         "e",
+         "strasse"},
         {"BINARY", "M\xFC-ll", "m\xFC-ll"},
     };
     for (const auto &c : cases) {
@@ -184,7 +187,10 @@ TEST(SingleByteHelpers, Comparisons) {
 
     // Under a sort: accents weigh in the second pass only, hyphens not at all.
     const LangId ger = handle("WE8ISO8859P1", "GERMAN");
-    EXPECT_LT(lihscmp("\xE4" "b", "ac", &ger), 0);
+    EXPECT_LT(lihscmp("\xE4"
+                      "b",
+                      "ac", &ger),
+              0);
     EXPECT_EQ(lihscmp("a-b", "ab", &ger), 0);
     EXPECT_NE(lihscmp("\xE4", "a", &ger), 0);
     EXPECT_EQ(lihslcmp("AB", "ab", &ger), 0);
@@ -212,12 +218,11 @@ TEST(RawCopy, Table) {
          "AB", 3},
         {"room 1 keeps a double byte out", "JA16SJIS", "BINARY", lircop, "\x82\xA0", 2, 1, "", 0},
         {"whole characters only", "JA16SJIS", "BINARY", lircpu, "a\x82\xA0", 3, 2, "A", 1},
-        {"room 1 in a shifted run", "JA16DBCS", "BINARY", lircop, string("\x0E\x45\x41\x0F", 4),
-         4, 1, "", 1},
-        {"shift-in always fits", "JA16DBCS", "BINARY", lircop, string("\x0E\x45\x41\x45\x42", 5),
-         5, 5, string("\x0E\x45\x41\x0F", 4), 3},
-        {"sharp s grows when it fits", "WE8ISO8859P1", "XGERMAN", lircpu, "a\xDF", 2, 3, "ASS",
-         2},
+        {"room 1 in a shifted run", "JA16DBCS", "BINARY", lircop, string("\x0E\x45\x41\x0F", 4), 4,
+         1, "", 1},
+        {"shift-in always fits", "JA16DBCS", "BINARY", lircop, string("\x0E\x45\x41\x45\x42", 5), 5,
+         5, string("\x0E\x45\x41\x0F", 4), 3},
+        {"sharp s grows when it fits", "WE8ISO8859P1", "XGERMAN", lircpu, "a\xDF", 2, 3, "ASS", 2},
         {"sharp s that does not fit ends the copy", "WE8ISO8859P1", "XGERMAN", lircpu, "a\xDF", 2,
          2, "A", 1},
     };
@@ -242,8 +247,15 @@ TEST(RawCopy, Capitalize) {
          string("Hello Wor\0Ld", 12)},
         {"room 1", "WE8ISO8859P1", "BINARY", "ab", 1, "A"},
         {"sharp s inside a word is only lower-cased", "WE8ISO8859P1", "XWEST_EUROPEAN",
-         "STRA\xDF" "E", 6, "Stra\xDF" "e"},
-        {"sharp s at a word start", "WE8ISO8859P1", "XWEST_EUROPEAN", "\xDF" "a", 6, "SSa"},
+         "STRA\xDF"
+         "E",
+         6,
+         "Stra\xDF"
+         "e"},
+        {"sharp s at a word start", "WE8ISO8859P1", "XWEST_EUROPEAN",
+         "\xDF"
+         "a",
+         6, "SSa"},
         {"multibyte", "JA16SJIS", "BINARY", "ab \x82\xA0x", 6, "Ab \x82\xA0X"},
         {"shift-based without room for the shift-in", "JA16DBCS", "BINARY",
          string("\x81\x40\x0E\x45\x41\x0F", 6), 5, string("\xC1\x40", 2)},
@@ -254,8 +266,8 @@ TEST(RawCopy, Capitalize) {
         const LangId h = handle(c.charset, c.sort);
         std::vector<char> src = exact(c.source), dst(c.room ? c.room : 1);
         NlsStatus st{};
-        const uint32_t n = lirmcp(dst.data(), c.room, src.data(),
-                                  static_cast<uint32_t>(c.source.size()), &h, &st);
+        const uint32_t n =
+            lirmcp(dst.data(), c.room, src.data(), static_cast<uint32_t>(c.source.size()), &h, &st);
         EXPECT_EQ(string(dst.data(), n), c.out) << c.what;
         EXPECT_EQ(st.result, n) << c.what;
     }

@@ -50,11 +50,17 @@ TEST(VelnlsCase, Conversions) {
     EXPECT_EQ(velnls({"case", "lower"}, "ABC \xC4\n", latin1).out, "abc \xE4\n");
     EXPECT_EQ(velnls({"case", "initcap"}, "hello wOrld 1st\n", latin1).out, "Hello World 1st\n");
     // Casing rules of the handle's sort: the sharp s becomes two letters.
-    EXPECT_EQ(velnls({"case", "--locale", "GERMAN_GERMANY.WE8ISO8859P1", "upper"}, "stra\xDF" "e\n",
+    EXPECT_EQ(velnls({"case", "--locale", "GERMAN_GERMANY.WE8ISO8859P1", "upper"},
+                     "stra\xDF"
+                     "e\n",
                      "NLS_LANG=GERMAN_GERMANY.WE8ISO8859P1")
                   .out,
-              "STRA\xDF" "E\n");
-    const auto x = velnls({"case", "upper"}, "stra\xDF" "e\n", "NLS_LANG=GERMAN_GERMANY.WE8ISO8859P1");
+              "STRA\xDF"
+              "E\n");
+    const auto x = velnls({"case", "upper"},
+                          "stra\xDF"
+                          "e\n",
+                          "NLS_LANG=GERMAN_GERMANY.WE8ISO8859P1");
     EXPECT_EQ(x.status, 0);
 }
 
@@ -63,12 +69,13 @@ TEST(VelnlsCase, NothingLost) {
     // character cut by the end of the input written as it came.
     std::string long_line(100000, 'a');
     long_line += std::string("\0b", 2);
-    const auto r = velnls({"case", "upper"}, long_line + "\nq\x82", "NLS_LANG=AMERICAN_AMERICA.JA16SJIS");
+    const auto r =
+        velnls({"case", "upper"}, long_line + "\nq\x82", "NLS_LANG=AMERICAN_AMERICA.JA16SJIS");
     EXPECT_EQ(r.status, 0);
     std::string want(100000, 'A');
     want += std::string("\0B", 2);
     EXPECT_TRUE(r.out == want + "\nQ\x82") << r.out.size() << " bytes, ending "
-                                            << r.out.substr(r.out.size() > 8 ? r.out.size() - 8 : 0);
+                                           << r.out.substr(r.out.size() > 8 ? r.out.size() - 8 : 0);
     const auto dbcs = velnls({"case", "lower"}, std::string("\xC1\x0E\x45\x41\x0F\xC2\n"),
                              "NLS_LANG=AMERICAN_AMERICA.JA16DBCS");
     EXPECT_EQ(dbcs.out, std::string("\x81\x0E\x45\x41\x0F\x82\n"));

@@ -28,13 +28,13 @@ void convert_run(const char *text, size_t length, Conversion how, const LangId &
     scratch.assign(4u * whole + 8u, '\0');
     uint32_t written = 0, consumed = whole;
     if (how == Conversion::initcap) {
-        written = lirmcp(&scratch[0], static_cast<uint32_t>(scratch.size()), text, whole, &handle,
-                         &st);
+        written =
+            lirmcp(&scratch[0], static_cast<uint32_t>(scratch.size()), text, whole, &handle, &st);
         consumed = st.count;
     } else {
         source.assign(text, whole);
-        const uint32_t r = (how == Conversion::upper ? liscpu : liscpl)(&scratch[0], source.c_str(),
-                                                                       &handle, &st);
+        const uint32_t r =
+            (how == Conversion::upper ? liscpu : liscpl)(&scratch[0], source.c_str(), &handle, &st);
         written = r > 0 ? r - 1 : 0; // without the zero byte
     }
     std::fwrite(scratch.data(), 1, written, stdout);
@@ -45,7 +45,8 @@ void convert_line(const char *line, size_t length, Conversion how, const LangId 
                   std::string &scratch, std::string &source) {
     const char *p = line, *end = line + length;
     while (p < end) {
-        const char *zero = static_cast<const char *>(std::memchr(p, 0, static_cast<size_t>(end - p)));
+        const char *zero =
+            static_cast<const char *>(std::memchr(p, 0, static_cast<size_t>(end - p)));
         const char *stop = zero ? zero : end;
         convert_run(p, static_cast<size_t>(stop - p), how, handle, scratch, source);
         if (!zero) break;

@@ -70,9 +70,9 @@ int run_depends(const std::vector<std::string> &args) {
         const bool have_model = compile_model(ctx, p, compiled);
         const bool have_text = p.has("--text");
         const std::string text = have_text ? p.value("--text") : std::string();
-        const int32_t r = ldtsdd(&ctx, have_text ? text.data() : nullptr,
-                                 static_cast<uint32_t>(text.size()),
-                                 have_model ? compiled : nullptr);
+        const int32_t r =
+            ldtsdd(&ctx, have_text ? text.data() : nullptr, static_cast<uint32_t>(text.size()),
+                   have_model ? compiled : nullptr);
         std::printf("%d\n", r);
         return exit_ok;
     });
@@ -109,7 +109,8 @@ const Command read_command{
     run_read};
 
 const Command depends_command{
-    "date depends", "date depends [--locale L] [--model MODEL | --output-model MODEL] [--text TEXT]",
+    "date depends",
+    "date depends [--locale L] [--model MODEL | --output-model MODEL] [--text TEXT]",
     "Prints 1 when a date read by MODEL (or the handle's default date format)\n"
     "depends on the default date, else 0; with --text TEXT is read against it too.",
     run_depends};

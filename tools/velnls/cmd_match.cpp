@@ -31,7 +31,8 @@ int run_match(const std::vector<std::string> &args) {
             locale = args[++i];
             have_locale = true;
         } else if (a == "--prefix" || a == "--longest") {
-            if (mode != whole) return usage_error("match: --prefix and --longest exclude each other");
+            if (mode != whole)
+                return usage_error("match: --prefix and --longest exclude each other");
             mode = a == "--prefix" ? prefix : longest;
         } else if (a == "--") {
             operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
@@ -60,7 +61,8 @@ int run_match(const std::vector<std::string> &args) {
     CharCursor cursor;
     (void)limcpen(text.data(), length, &cursor, &handle);
     NlsStatus status{};
-    const uint32_t code = (mode == prefix ? lilfind : lilfndl)(&cursor, length, first, last, &status);
+    const uint32_t code =
+        (mode == prefix ? lilfind : lilfndl)(&cursor, length, first, last, &status);
     std::printf("%u\t%u\n", code, status.count);
     return exit_ok;
 }
