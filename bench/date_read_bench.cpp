@@ -66,20 +66,12 @@ Texts make_texts(DateCtx &ctx) {
     return t;
 }
 
-// Best of seven runs of five rounds over the texts, in nanoseconds per text.
-double time_per_text(const std::function<long()> &run) {
-    constexpr int rounds = 5;
-    double best = 1e30;
-    long sink = 0;
-    for (int r = 0; r < 7; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int k = 0; k < rounds; ++k) sink += run();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() /
-                                  (rounds * text_count));
-    }
-    if (sink == 42) std::puts("");
-    return best;
+// One timed run of `rounds` passes over the texts, in nanoseconds per text.
+double time_once(const std::function<long()> &run, int rounds, long &sink) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < rounds; ++k) sink += run();
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0).count() / (rounds * text_count);
 }
 
 long with_ours(DateCtx &ctx, const Texts &t, const uint8_t *form, std::vector<DateRec> *out) {
@@ -177,9 +169,18 @@ int main() {
         check(icu[i] == want, "udat_parse");
     }
 
-    const double t_ours = time_per_text([&] { return with_ours(ctx, t, form, nullptr); });
-    const double t_strptime = time_per_text([&] { return with_strptime(t, nullptr); });
-    const double t_icu = time_per_text([&] { return with_icu(fmt, t, nullptr); });
+    // The readers take turns, nine times, and each keeps its best time, so
+    // that a busy machine slows all of them alike.
+    double t_ours = 1e30, t_strptime = 1e30, t_icu = 1e30;
+    long sink = 0;
+    for (int trial = 0; trial < 9; ++trial) {
+        t_ours =
+            std::min(t_ours, time_once([&] { return with_ours(ctx, t, form, nullptr); }, 3, sink));
+        t_strptime =
+            std::min(t_strptime, time_once([&] { return with_strptime(t, nullptr); }, 3, sink));
+        t_icu = std::min(t_icu, time_once([&] { return with_icu(fmt, t, nullptr); }, 1, sink));
+    }
+    if (sink == 42) std::puts("");
     udat_close(fmt);
 
     std::printf("reading DD-MON-YYYY HH24:MI:SS, %d texts (ns per text)\n", text_count);
