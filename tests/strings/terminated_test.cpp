@@ -12,6 +12,12 @@ namespace {
 
 using std::string;
 
+// A destination for a room of 0: any byte written to it is a fault.
+char *one_byte() {
+    static char guard[1] = {'Q'};
+    return guard;
+}
+
 // A heap copy of exactly the bytes given, so that a sanitizer build sees any
 // read past them.
 std::vector<char> exact(const string &s) {
@@ -278,6 +284,46 @@ TEST(RawCopy, Capitalize) {
     EXPECT_EQ(lirmcp(d, 0, "a", 1, &h, &st), 0u);
     EXPECT_EQ(st.count, 0u);
     EXPECT_EQ(st.result, 0u);
+}
+
+TEST(RawCopy, EveryRoomAndCount) {
+    // Each raw copy over every count and room up to twice the input: nothing
+    // written past the room (the buffers are exact), nothing read past the
+    // count, and a copy that fits is whole.
+    const struct {
+        const char *charset, *sort;
+        string text;
+    } inputs[] = {
+        {"WE8ISO8859P1", "XGERMAN",
+         string("a\xDF\0\xDF"
+                "b",
+                5)},
+        {"WE8ISO8859P1", "XWEST_EUROPEAN", "\xDFx \xDF"},
+        {"JA16SJIS", "BINARY", string("A\x82\xA0\0z\x82", 6)},
+        {"JA16EUC", "BINARY",
+         "\x8F\xA1\xA1"
+         "a\xA4"},
+        {"JA16DBCS", "BINARY", string("\xC1\x0E\x45\x41\0\x0F\x81\x0E\x45", 9)},
+    };
+    for (const auto &in : inputs) {
+        const LangId h = handle(in.charset, in.sort);
+        const auto n = static_cast<uint32_t>(in.text.size());
+        for (auto fn : {lircop, lircpl, lircpu, lirmcp})
+            for (uint32_t count = 0; count <= n; ++count) {
+                std::vector<char> src(in.text.begin(), in.text.begin() + count);
+                for (uint32_t room = 0; room <= 2 * n + 2; ++room) {
+                    std::vector<char> dst(room);
+                    NlsStatus st{};
+                    const uint32_t w = fn(room ? dst.data() : one_byte(), room,
+                                          count ? src.data() : "", count, &h, &st);
+                    EXPECT_LE(w, room) << in.charset << " " << count << " " << room;
+                    EXPECT_EQ(*one_byte(), 'Q') << in.charset << " room 0 was written";
+                    EXPECT_LE(st.count, count) << in.charset << " " << count << " " << room;
+                    if (fn == lircop && room >= count + 2)
+                        EXPECT_GE(st.count + 1, count) << in.charset << " " << count;
+                }
+            }
+    }
 }
 
 } // namespace
