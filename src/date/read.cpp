@@ -34,7 +34,7 @@ constexpr DateError minute_mismatch = static_cast<DateError>(1837);
 constexpr DateError second_mismatch = static_cast<DateError>(1838);
 constexpr DateError past_month_end = static_cast<DateError>(1839);
 constexpr DateError ended_early = static_cast<DateError>(1840);
-constexpr DateError year_zero = static_cast<DateError>(1841);
+constexpr DateError year_range = static_cast<DateError>(1841);
 constexpr DateError bad_weekday = static_cast<DateError>(1846);
 constexpr DateError not_numeric = static_cast<DateError>(1858);
 constexpr DateError literal_mismatch = static_cast<DateError>(1861);
@@ -43,8 +43,9 @@ constexpr DateError not_filled = static_cast<DateError>(1862);
 
 constexpr uint32_t no_item = 82;
 
-// The handle a context reads with: its own, or the default handle when it
-// has none.
+// What a reading works with: the context, its handle (or the default handle
+// when it has none), the input cursor and the end of the input, and the
+// universal-code map of a single-byte handle.
 struct Reading {
     DateCtx *ctx;
     const LangId *lang;
@@ -428,8 +429,8 @@ DateError build(DateCtx *ctx, Fields &f, const DateRec &deflt, DateRec &out) noe
         if (f.given[f_julian] && y != jy) return rerr::year_vs_julian;
         year = y;
     }
-    if (year == 0) return rerr::year_zero;
-    if (year < -max_year || year > max_year) return rerr::year_zero;
+    if (year == 0) return rerr::year_range;
+    if (year < -max_year || year > max_year) return rerr::year_range;
     if (f.given[f_yday]) {
         int8_t m = 0, d = 0;
         const DateError e = month_day_of(year, f.value[f_yday], m, d);
