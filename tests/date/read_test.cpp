@@ -2,6 +2,7 @@
 // RR and the short years, defaults from the default date, every cross-check,
 // names in other date languages and multibyte handles, bad input, and the
 // output record left unchanged by every error.
+#include <csetjmp>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -398,6 +399,35 @@ TEST(TextToDate, ForgedCompiledForms) {
     // no room left for it within the 255 bytes.
     EXPECT_EQ(run(std::vector<uint8_t>(255, 43), std::string(200, '-')), 1419);
     EXPECT_EQ(run(std::vector<uint8_t>(255, 43), std::string(20, '-')), 1840);
+}
+
+namespace {
+std::jmp_buf recovery;
+extern "C" void jump_out(DateCtx *, int32_t code) {
+    std::longjmp(recovery, code);
+}
+
+// Reads with a handler that leaves by longjmp; the code, or 0.
+int32_t read_jumping(DateCtx *ctx, DateRec *out, const DateRec *deflt, const char *text,
+                     uint32_t length, const uint8_t *form) {
+    const int32_t code = setjmp(recovery);
+    if (code != 0) return code;
+    ldtstd(ctx, out, deflt, text, length, form);
+    return 0;
+}
+} // namespace
+
+TEST(TextToDate, HandlerThatJumpsOut) {
+    DateCtx ctx = context(&us);
+    std::vector<uint8_t> f = compile_input(ctx, "DD-MON-YYYY");
+    ctx.on_error = jump_out;
+    static DateRec out;
+    out = untouched;
+    const DateRec deflt = rec(1995, 3, 20);
+    EXPECT_EQ(read_jumping(&ctx, &out, &deflt, "31-FEB-1995", 11, f.data()), 1839);
+    EXPECT_TRUE(same(out, untouched));
+    EXPECT_EQ(read_jumping(&ctx, &out, &deflt, "28-FEB-1995", 11, f.data()), 0);
+    EXPECT_EQ(show(out), "1995-02-28 00:00:00");
 }
 
 TEST(TextToDate, HandlerThatReturnsLeavesOutputs) {
