@@ -597,11 +597,11 @@ DateError weekday_number(DateCtx *ctx, const void *value, uint32_t length, uint3
     if (!value) length = 0;
     if (is_number == 1) {
         const auto *num = static_cast<const uint8_t *>(value);
-        double n = 0;
-        if (!num || lnmint(num, static_cast<int32_t>(length)) != 1) return rerr::bad_weekday;
-        lnmnur(num, static_cast<int32_t>(length), &n, 8);
-        if (!(n >= 1 && n <= 7)) return rerr::bad_weekday;
-        result = static_cast<int32_t>(n);
+        int32_t n = 0;
+        if (!num || lnmint(num, static_cast<int32_t>(length)) != 1 ||
+            lnmsni(num, static_cast<int32_t>(length), &n, 4, 2) != 0 || n < 1 || n > 7)
+            return rerr::bad_weekday;
+        result = n;
         return DateError::none;
     }
     if (length == 0) return rerr::bad_weekday;

@@ -495,6 +495,9 @@ TEST(TextToDate, WeekdayNumbers) {
         lnmmin(&v, 4, 1, num, &len);
         EXPECT_EQ(ldtdyn(&amer, num, len, 1), v);
     }
+    uint32_t consumed = 0;
+    lnmcpn("2.5", 3, num, &len, 0, 0, 0, 0, &consumed, nullptr);
+    EXPECT_EQ(error_of([&] { (void)ldtdyn(&amer, num, len, 1); }), 1846);
     for (int32_t v : {0, 8, -3}) {
         lnmmin(&v, 4, 1, num, &len);
         EXPECT_EQ(error_of([&] { (void)ldtdyn(&amer, num, len, 1); }), 1846) << v;
