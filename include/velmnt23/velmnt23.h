@@ -10,5 +10,6 @@
 #include "chars.h"
 #include "strings.h"
 #include "convert.h"
+#include "unicode.h"
 
 #endif
