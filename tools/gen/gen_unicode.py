@@ -41,7 +41,8 @@ Where the library's own conversions differ from these Unicode tables (MAPPING_DI
 below) the difference is kept: the converters are specified, the Unicode tables published.
 
 A reverse table gives each scalar the first code in this order that maps to it: single
-bytes, then two-byte codes ascending, then four-byte codes ascending.
+bytes, then two-byte codes ascending (in JA16SJIS the rows 0xED and 0xEE last), then
+four-byte codes ascending.
 """
 import os
 import sys
@@ -61,25 +62,34 @@ NO_ROW = 0xFFFFFFFF
 PAGE = 64  # scalars per reverse page
 
 # Where the library's conversions and these tables part, and why. The test of the
-# Unicode conversions checks A -> UTF-8 -> B against the library's own A -> B for every
-# character of A that has a scalar, and expects exactly these kinds of difference.
+# Unicode conversions (tests/unicode/pairs_test.cpp) converts every character of A that
+# has a scalar both ways, A -> B with the library's own route and A -> UTF-8 -> B, for
+# every single-byte pair (no difference at all: both go through the universal code) and
+# for every pair that a converter joins directly, and sorts the differences into these
+# kinds; it expects the counts of "other" exactly.
 MAPPING_DIFFERENCES = {
-    "through-ascii": "pairs that the conversion graph joins only through US7ASCII (every"
-                     " single-byte charset with a multibyte one, and multibyte charsets of"
-                     " different families): the library keeps ASCII and replaces everything"
-                     " else, while through Unicode a character the target holds is kept",
-    "replacement": "a character the target lacks: the converters write their own replacement"
-                   " (0x426F, 0x8148, 0xA148, 0xA1A9, 0x4148), the Unicode path the target's"
-                   " base letter or replacement, which can be another code",
-    "reading": "the converter tables were built by trying each Unicode reading of a Shift-JIS"
-               " code in turn (SHIFT_JIS, then CP932); through Unicode only the first reading"
-               " is used",
-    "arithmetic": "JA16EUC and JA16SJIS convert by JIS row and cell arithmetic, which also"
-                  " carries codes that one of the two published tables lacks (the NEC and IBM"
-                  " extension rows of CP932, the user-defined rows)",
-    "half-width": "JA16EUC half-width katakana become 0xA1A9 in JA16VMS, which has none",
-    "duplicate": "a character listed twice in the source (a CP932 NEC/IBM pair, a KS X 1001"
-                 " compatibility hanja): the reverse table gives the first code",
+    "through-ascii": "pairs that the conversion graph joins only through US7ASCII (a single-byte"
+                     " charset with a multibyte one, multibyte charsets of different families):"
+                     " the library keeps ASCII and replaces everything else, while through"
+                     " Unicode a character the target holds is kept; not compared",
+    "table": "the converter writes its replacement where the Unicode tables know the character:"
+             " its tables were filled by exact matches of one reading in the target's table,"
+             " for instance no KS X 1001 Hangul jamo and hanja compatibility characters in"
+             " KO16DBCS, the CNS 11643 plane 2 rows the Big5 tables do not index",
+    "reading": "the converter found a character through a second Unicode reading of a"
+               " Shift-JIS code (CP932's full-width forms) that the target lacks under the first",
+    "replacement": "both replace, with different codes: the converters replace a single byte"
+                   " by \"?\" or 0x6F and a double-byte character by their double-byte code;"
+                   " through Unicode characters below U+0100 get the one-byte replacement",
+    "arithmetic": "JA16SJIS to JA16EUC by JIS row and cell arithmetic carries the NEC and IBM"
+                  " extension rows into EUC codes that are no character",
+    "other": "both give characters and they differ (3 JA16SJIS to JA16DBCS: the cent, pound"
+             " and not signs, which SHIFT_JIS reads as the Latin-1 characters that the host"
+             " charset holds as single bytes while the converter keeps the double-byte"
+             " full-width forms; 14 JA16DBCS and JA16TSTSET to JA16SJIS: the Roman numerals and"
+             " signs CP932 has both in NEC row 13 (0x87) and in the IBM rows (0xFA), where the"
+             " reverse table takes NEC row 13 as CP932 does and the converter the IBM row;"
+             " 2 ZHT32CNS1164386 to ZHT16BIG5: the two hanzi Big5 lists twice)",
 }
 
 # Replacement codes per multibyte charset: (single byte, double-byte code or 0). The
@@ -250,12 +260,21 @@ class Pool:
         return self.index[key]
 
 
+def double_order(m):
+    """The order in which two-byte codes claim a scalar: ascending, except that in
+    JA16SJIS the NEC-selected copies of the IBM extension rows (leads 0xED, 0xEE) come
+    after the IBM rows themselves (0xFA-0xFC), as the converters and CP932 choose."""
+    if m.name == "JA16SJIS":
+        return sorted(m.doubles, key=lambda c: (c >> 8 in (0xED, 0xEE), c))
+    return sorted(m.doubles)
+
+
 def reverse_codes(m):
     """scalar -> stored code: single bytes first, then two-byte codes, then plane 2."""
     rev = {}
     for b in sorted(m.singles):
         rev.setdefault(m.singles[b], b)
-    for c in sorted(m.doubles):
+    for c in double_order(m):
         rev.setdefault(m.doubles[c], c)
     for c in sorted(m.plane2):
         rev.setdefault(m.plane2[c], c & 0xFF7F)  # plane 2: cell with its top bit cleared
