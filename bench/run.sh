@@ -3,7 +3,8 @@
 # decimal128 and Boost's cpp_dec_float<38>, conversion beside iconv and ICU, and
 # comparison and sorting beside ICU's collator, strcoll and GNU sort. Installs
 # their peers (Debian's libboost-dev and libicu-dev, the de_DE.ISO-8859-1
-# locale) when missing. Arguments go to the number benchmark.
+# locale) when missing, and UTF-8 to and from six charsets beside iconv and ICU.
+# Arguments go to the number benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,10 +21,12 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
 fi
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target bench_number bench_convert bench_strings velnls
+cmake --build --preset bench --target bench_number bench_convert bench_strings bench_unicode velnls
 echo "== numbers"
 ./build/bench/bench/bench_number "$@"
 echo "== conversion"
 ./build/bench/bench/bench_convert
 echo "== comparison and sorting"
 ./build/bench/bench/bench_strings build/bench/velnls
+echo "== UTF-8"
+./build/bench/bench/bench_unicode
