@@ -145,8 +145,8 @@ void report(const char *title, size_t in_bytes, double ours, size_t n_ours, doub
     std::printf("  iconv  %8.3f ms  %7.0f MiB/s  %zu bytes out   iconv/ours %.2f\n", t_iconv * 1e3,
                 mib / t_iconv, n_iconv, t_iconv / ours);
     if (t_icu > 0)
-        std::printf("  ICU    %8.3f ms  %7.0f MiB/s  %zu bytes out   ICU/ours   %.2f\n", t_icu * 1e3,
-                    mib / t_icu, n_icu, t_icu / ours);
+        std::printf("  ICU    %8.3f ms  %7.0f MiB/s  %zu bytes out   ICU/ours   %.2f\n",
+                    t_icu * 1e3, mib / t_icu, n_icu, t_icu / ours);
     const double peer = std::min(t_iconv, t_icu > 0 ? t_icu : t_iconv);
     std::printf("  faster peer / ours: %.2f\n", peer / ours);
 }

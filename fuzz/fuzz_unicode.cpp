@@ -33,7 +33,8 @@ Bytes run(Fn fn, const CharsetDesc *cs, const Bytes &in, size_t piece, uint32_t 
     size_t at = 0;
     do {
         const size_t n = in.size() - at < piece ? in.size() - at : piece;
-        const Bytes part(in.begin() + static_cast<long>(at), in.begin() + static_cast<long>(at + n));
+        const Bytes part(in.begin() + static_cast<long>(at),
+                         in.begin() + static_cast<long>(at + n));
         const uint32_t flags = at + n == in.size() ? VEL_UTF8_FINAL : 0;
         uint32_t used = 0;
         for (int guard = 0;; ++guard) {

@@ -52,10 +52,30 @@ bool describe(const CharsetDesc *cs, Charset &c) noexcept {
 
 struct SingleByteDecoder {
     uint32_t scalar[256];
+    uint32_t packed[256]; // the UTF-8 bytes of each byte's character, first byte lowest; 0 none
+    uint8_t length[256];
     explicit SingleByteDecoder(const Charset &c) noexcept {
         for (uint32_t b = 0; b < 256; ++b) {
             const uint32_t s = locale::universal_scalar(c.cs->to_universal[b]);
             scalar[b] = s == locale::universal_no_scalar ? invalid_input : s;
+            uint8_t u[4] = {0, 0, 0, 0};
+            length[b] = 0;
+            if (s < 0x80) {
+                u[0] = static_cast<uint8_t>(s);
+                length[b] = 1;
+            } else if (s < 0x800) {
+                u[0] = static_cast<uint8_t>(0xC0 | s >> 6);
+                u[1] = static_cast<uint8_t>(0x80 | (s & 0x3F));
+                length[b] = 2;
+            } else if (s < 0x10000) {
+                u[0] = static_cast<uint8_t>(0xE0 | s >> 12);
+                u[1] = static_cast<uint8_t>(0x80 | (s >> 6 & 0x3F));
+                u[2] = static_cast<uint8_t>(0x80 | (s & 0x3F));
+                length[b] = 3;
+            }
+            packed[b] = length[b]
+                            ? (u[0] | u[1] << 8 | u[2] << 16 | static_cast<uint32_t>(u[3]) << 24)
+                            : 0u;
         }
     }
     inline uint32_t next(const uint8_t *p, const uint8_t *, uint32_t &s) const noexcept {
@@ -207,24 +227,28 @@ struct SingleByteEncoder {
     VelUtf8State *st;
     const uint8_t *from_u;
     const uint16_t *to_u;
+    uint16_t first256[256]; // U+0000-U+00FF: the byte, plus 0x100 when it is a replacement
     SingleByteEncoder(const Charset &c, uint8_t *out, uint8_t *out_end,
                       VelUtf8State *state) noexcept
-        : o(out), end(out_end), st(state), from_u(c.cs->from_universal), to_u(c.cs->to_universal) {}
+        : o(out), end(out_end), st(state), from_u(c.cs->from_universal), to_u(c.cs->to_universal) {
+        for (uint32_t s = 0; s < 0x100; ++s) first256[s] = byte_of(s);
+    }
+    // The byte of a scalar, plus 0x100 when it is its base letter or the replacement.
+    inline uint32_t byte_of(uint32_t s) const noexcept {
+        const uint16_t u = universal_of(s);
+        const uint8_t b = from_u[u];
+        return b | ((u == locale::universal_no_character || to_u[b] != u) ? 0x100u : 0u);
+    }
     inline bool put(uint32_t s) noexcept {
         if (o == end) return false;
-        if (s < 0x80) {
-            *o++ = from_u[s];
-            return true;
-        }
         if (s == invalid_input) {
             *o++ = from_u[locale::universal_no_character];
             ++st->invalid;
             return true;
         }
-        const uint16_t u = universal_of(s);
-        const uint8_t b = from_u[u];
-        if (u == locale::universal_no_character || to_u[b] != u) ++st->replaced;
-        *o++ = b;
+        const uint32_t c = s < 0x100 ? first256[s] : byte_of(s);
+        st->replaced += c >> 8;
+        *o++ = static_cast<uint8_t>(c);
         return true;
     }
 };
@@ -335,11 +359,147 @@ struct ClosingSingleByteEncoder : SingleByteEncoder {
 };
 
 enum class Stop { done, full, incomplete };
+constexpr uint32_t unlimited = 0xFFFFFFFFu;
+
+// ---- Fast paths: the common characters of each pair of decoder and encoder,
+// converted in a tight loop that stops, leaving p at the character, wherever
+// the general step (decoder, then encoder) is needed: anything invalid, a
+// replacement, the end of the input or a nearly full output.
+
+inline void fast_path(const SingleByteDecoder &d, CountingUtf8Encoder &e, const uint8_t *&p,
+                      const uint8_t *end) noexcept {
+    const uint8_t *q = p;
+    uint8_t *o = e.o;
+    while (q < end && e.end - o >= 4) {
+        const uint32_t v = d.packed[*q];
+        if (!v) break;
+        std::memcpy(o, &v, 4);
+        o += d.length[*q];
+        ++q;
+    }
+    p = q;
+    e.o = o;
+}
+
+inline void fast_path(const MultibyteDecoder &d, CountingUtf8Encoder &e, const uint8_t *&p,
+                      const uint8_t *end) noexcept {
+    if (d.stateful || !d.ascii) return;
+    const uint8_t *q = p;
+    uint8_t *o = e.o;
+    while (q < end && e.end - o >= 3) {
+        const uint32_t b = *q;
+        if (b < 0x80) {
+            *o++ = static_cast<uint8_t>(b);
+            ++q;
+            continue;
+        }
+        uint32_t v, n;
+        const uint32_t trail = d.lead[b] & 3u;
+        if (trail == 0) {
+            v = d.single[b];
+            n = 1;
+        } else if (trail == 1 && end - q >= 2) {
+            const uint32_t start = d.row_start[b], t = q[1];
+            if (start == no_row || t < d.lo || t > d.hi) break;
+            v = rows[start + t - d.lo];
+            n = 2;
+        } else {
+            break;
+        }
+        if (v == no_scalar16) break;
+        if (v < 0x800) {
+            o[0] = static_cast<uint8_t>(0xC0 | v >> 6);
+            o[1] = static_cast<uint8_t>(0x80 | (v & 0x3F));
+            o += 2;
+        } else {
+            o[0] = static_cast<uint8_t>(0xE0 | v >> 12);
+            o[1] = static_cast<uint8_t>(0x80 | (v >> 6 & 0x3F));
+            o[2] = static_cast<uint8_t>(0x80 | (v & 0x3F));
+            o += 3;
+        }
+        q += n;
+    }
+    p = q;
+    e.o = o;
+}
+
+inline void fast_path(const Utf8Decoder &, ClosingSingleByteEncoder &e, const uint8_t *&p,
+                      const uint8_t *end) noexcept {
+    const uint8_t *q = p;
+    uint8_t *o = e.o;
+    // Each character writes one byte and takes at least one: the input up to
+    // qend cannot fill more than the room.
+    const size_t room = static_cast<size_t>(e.end - o);
+    // It stops one byte short of the input's end, so that q[1] can always be read.
+    const uint8_t *qend = static_cast<size_t>(end - q) <= room ? end - 1 : q + room;
+    uint32_t replaced = 0;
+    while (q < qend) {
+        const uint32_t b = *q;
+        if (b < 0x80) {
+            *o++ = static_cast<uint8_t>(e.first256[b]);
+            ++q;
+            continue;
+        }
+        if (b - 0xC2u > 0xDFu - 0xC2u || (q[1] ^ 0x80u) > 0x3Fu) break;
+        const uint32_t s = (b & 0x1F) << 6 | (q[1] & 0x3F);
+        const uint32_t c = s < 0x100 ? e.first256[s] : e.byte_of(s);
+        replaced += c >> 8;
+        *o++ = static_cast<uint8_t>(c);
+        q += 2;
+    }
+    e.st->replaced += replaced;
+    p = q;
+    e.o = o;
+}
+
+inline void fast_path(const Utf8Decoder &, MultibyteEncoder &e, const uint8_t *&p,
+                      const uint8_t *end) noexcept {
+    if (e.stateful || !e.ascii) return;
+    const uint8_t *q = p;
+    uint8_t *o = e.o;
+    // No character writes more bytes than it takes: with the input cut to the
+    // room less one, two bytes of room are always left, and stopping two
+    // bytes short of the input's end keeps q[2] readable.
+    const size_t room = static_cast<size_t>(e.end - o);
+    if (room < 2 || end - q < 3) return;
+    const uint8_t *qend = static_cast<size_t>(end - q) - 2 < room - 1 ? end - 2 : q + (room - 1);
+    while (q < qend) {
+        const uint32_t b = *q;
+        if (b < 0x80) {
+            *o++ = static_cast<uint8_t>(b);
+            ++q;
+            continue;
+        }
+        if ((b & 0xF0) != 0xE0) break;
+        const uint32_t c1 = q[1], c2 = q[2];
+        if (((c1 & 0xC0) | (c2 & 0xC0) << 2) != 0x280) break;
+        const uint32_t s = (b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
+        if (s < 0x800 || (s >= 0xD800 && s < 0xE000)) break;
+        const uint32_t code = pages[e.page_of[s >> page_bits]][s & (page_size - 1)];
+        if (code < 0x100) {
+            if (!code) break;
+            *o++ = static_cast<uint8_t>(code); // a single byte (half-width katakana)
+            q += 3;
+            continue;
+        }
+        if (e.four_byte && !(code & 0x80)) break;
+        o[0] = static_cast<uint8_t>(code >> 8);
+        o[1] = static_cast<uint8_t>(code);
+        o += 2;
+        q += 3;
+    }
+    p = q;
+    e.o = o;
+}
 
 template <class D, class E>
 inline Stop pump(const D &d, E &e, const uint8_t *&p, const uint8_t *end,
                  uint32_t max_chars) noexcept {
     while (p < end && max_chars) {
+        if (max_chars == unlimited) {
+            fast_path(d, e, p, end);
+            if (p == end) break;
+        }
         uint32_t s;
         const uint32_t n = d.next(p, end, s);
         if (n == 0) return Stop::incomplete;
@@ -385,7 +545,7 @@ Nls convert(const D &d, E &e, const uint8_t *src, uint32_t length, bool final, V
         st->pending_length = 0;
         p += used > have ? used - have : 0u;
     }
-    const Stop stop = pump(d, e, p, end, 0xFFFFFFFFu);
+    const Stop stop = pump(d, e, p, end, unlimited);
     *taken = static_cast<uint32_t>(p - src);
     if (stop == Stop::full) return Nls::no_room;
     if (stop == Stop::incomplete) {
