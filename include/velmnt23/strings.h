@@ -63,7 +63,11 @@ VELMNT23_API uint32_t lincpu(char *dest, uint32_t room, const char *source, uint
 /* Appends the terminated source to the terminated text in dest (room bytes in
    all); bytes appended. The status result word receives the destination's
    length after the append, terminator included when one was written. A
-   destination with no zero byte within the room gets nothing appended. */
+   destination with no zero byte within the room gets nothing appended. When
+   the source does not fit whole, the characters that fit are kept, no
+   terminator follows them and the status is NLS_NO_ROOM. A text ends at its
+   first zero byte, also one that falls inside a character (whose bytes before
+   it are then dropped). */
 VELMNT23_API uint32_t lincat(char *dest, const char *source, uint32_t room, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Text to wide codes: size and the result are in bytes (4 per code). A count
