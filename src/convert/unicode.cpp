@@ -436,7 +436,9 @@ inline void fast_path(const Utf8Decoder &, ClosingSingleByteEncoder &e, const ui
     while (q < qend) {
         const uint32_t b = *q;
         if (b < 0x80) {
-            *o++ = static_cast<uint8_t>(e.first256[b]);
+            const uint32_t c = e.first256[b];
+            replaced += c >> 8; // a 7-bit national charset lacks some ASCII characters
+            *o++ = static_cast<uint8_t>(c);
             ++q;
             continue;
         }

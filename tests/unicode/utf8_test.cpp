@@ -66,6 +66,7 @@ TEST(Utf8Input, ReplacementsOfMultibyteCharsets) {
         {"ZHT16BIG5", {0xE3, 0x81, 0x82}, {0xA1, 0x48}, 0, 1}, // hiragana a
         {"JA16TSTSET2", {0xE3, 0x81, 0x82}, {0x3F}, 0, 1},
         {"WE8EBCDIC37", {0xE2, 0x82, 0xAC}, {0xAB}, 0, 1},
+        {"D7DEC", {0x78, 0x5B, 0x79, 0x7A}, {0x78, 0x3F, 0x79, 0x7A}, 0, 1}, // no "[" in it
     };
     for (const Case &c : cases) {
         const Result r = from_utf8(c.cs, c.in);
