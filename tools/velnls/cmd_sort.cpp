@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "encoding.hpp"
 #include "text_order.hpp"
 
 namespace velnls {
@@ -85,6 +86,8 @@ int run_sort(const std::vector<std::string> &arguments) {
     if (wants_help(arguments)) return print_help("sort");
     std::vector<std::string> files = arguments;
     TextOrder order;
+    Encoding encoding;
+    if (const int rc = encoding.take("sort", files); rc != exit_ok) return rc;
     if (const int rc = parse_text_order("sort", files, order); rc != exit_ok) return rc;
     std::string input;
     if (files.empty()) files.push_back("-");
@@ -102,7 +105,14 @@ int run_sort(const std::vector<std::string> &arguments) {
         if (!input.empty() && input.back() != '\n') input.push_back('\n');
     }
     std::vector<Line> lines = split_lines(input);
-    sort_lines(lines, order);
+    if (encoding.given) {
+        Replacements replaced;
+        sort_by_keys(lines, encoding, lictbn[order.handle.charset], replaced,
+                     [&order](std::vector<Line> &keys) { sort_lines(keys, order); });
+        report_replacements("sort", replaced);
+    } else {
+        sort_lines(lines, order);
+    }
     for (const Line &l : lines) {
         std::fwrite(l.text, 1, l.length, stdout);
         std::fputc('\n', stdout);
@@ -146,11 +156,13 @@ void print_strings_section(std::FILE *out) {
 }
 
 const Command sort_command{
-    "sort", "sort [--locale LOCALE] [--sort NAME] [--ignore-case] [FILE...]",
+    "sort", "sort [--locale LOCALE] [--sort NAME] [--ignore-case] [--encoding ENC] [FILE...]",
     "Sorts the lines of the files (standard input by default, or for '-'),\n"
     "text in the handle's charset, stably by the linguistic comparison of the\n"
     "handle built from LOCALE, or from NLS_LANG, and writes them to standard output.\n"
-    "--sort overrides the handle's sort; --ignore-case compares without case.",
+    "--sort overrides the handle's sort; --ignore-case compares without case.\n"
+    "--encoding ENC reads text in ENC (UTF-8, or a charset name), compares it in the\n"
+    "handle's charset and writes the lines unchanged in their new order.",
     run_sort};
 
 const DemoSection strings_section{25, "a handle from NLS_LANG, and sorting", print_strings_section};
