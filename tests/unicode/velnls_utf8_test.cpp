@@ -96,3 +96,32 @@ TEST(VelnlsUtf8, CharsetMapShowsMultibyteScalars) {
 }
 
 } // namespace
+
+namespace {
+
+// Blocks of every size from 1 byte up: the same output and the same report.
+TEST(VelnlsUtf8, EveryBlockSizeGivesTheSameResult) {
+    const std::string in = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80"
+                           "b\xE2\x82"
+                           "c\xCE\xB1";
+    for (const char *to : {"JA16DBCS", "WE8ISO8859P1"}) {
+        const auto whole = velnls({"convert", "-f", "UTF-8", "-t", to}, in);
+        const auto back = velnls({"convert", "-f", to, "-t", "UTF-8"}, whole.out);
+        const auto strict = velnls({"convert", "--strict", "-f", "UTF-8", "-t", to}, in);
+        for (size_t block = 1; block <= in.size(); ++block) {
+            const std::string env = "VELNLS_CONVERT_BLOCK=" + std::to_string(block);
+            const auto r = velnls({"convert", "-f", "UTF-8", "-t", to}, in, env);
+            EXPECT_EQ(r.out, whole.out) << to << " block " << block;
+            EXPECT_EQ(r.err, whole.err) << to << " block " << block;
+            const auto c = velnls({"convert", "-c", "-f", "UTF-8", "-t", to}, in, env);
+            const auto c1 = velnls({"convert", "-c", "-f", "UTF-8", "-t", to}, in);
+            EXPECT_EQ(c.out, c1.out) << to << " block " << block;
+            const auto s = velnls({"convert", "--strict", "-f", "UTF-8", "-t", to}, in, env);
+            EXPECT_EQ(s.out + s.err, strict.out + strict.err) << to << " block " << block;
+            const auto b = velnls({"convert", "-f", to, "-t", "UTF-8"}, whole.out, env);
+            EXPECT_EQ(b.out, back.out) << to << " block " << block;
+        }
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "encoding.hpp"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace velnls {
@@ -24,10 +25,11 @@ namespace {
 
 // The offset in data of the first character that a conversion starting in
 // state `before` replaces (0 when none is): the conversion again, a byte at a time.
-uint64_t first_replaced(const CharsetDesc *cs, bool from_utf8, const uint8_t *data, size_t n,
-                        bool last, VelUtf8State before) {
+int64_t first_replaced(const CharsetDesc *cs, bool from_utf8, const uint8_t *data, size_t n,
+                       bool last, VelUtf8State before) {
     uint8_t scratch[16];
-    uint64_t start = 0; // where the character being read began
+    // Where the character being read began: before data when it was begun earlier.
+    int64_t start = -static_cast<int64_t>(before.pending_length);
     for (size_t i = 0; i < n; ++i) {
         NlsStatus ns = {};
         const uint32_t counted = before.replaced + before.invalid;
@@ -36,7 +38,7 @@ uint64_t first_replaced(const CharsetDesc *cs, bool from_utf8, const uint8_t *da
             from_utf8 ? velu82cs(scratch, cs, sizeof scratch, data + i, 1, flags, &before, &ns)
                       : velcs2u8(scratch, sizeof scratch, data + i, cs, 1, flags, &before, &ns);
         if (before.replaced + before.invalid != counted) return start;
-        if (k || before.pending_length == 0) start = i + 1;
+        if (k || before.pending_length == 0) start = static_cast<int64_t>(i) + 1;
     }
     return 0;
 }
@@ -82,30 +84,12 @@ std::string Encoding::to_charset(const std::string &text, const CharsetDesc *cs,
         n = velu82cs(&out[0], cs, static_cast<uint32_t>(out.size()), text.data(),
                      static_cast<uint32_t>(text.size()), VEL_UTF8_FINAL, &st, &ns);
         if (st.replaced + st.invalid && !r.count)
-            offset += first_replaced(cs, true, reinterpret_cast<const uint8_t *>(text.data()),
-                                     text.size(), true, VelUtf8State{});
+            offset += static_cast<uint64_t>(
+                first_replaced(cs, true, reinterpret_cast<const uint8_t *>(text.data()),
+                               text.size(), true, VelUtf8State{}));
         r.note(st.replaced + st.invalid, offset);
     } else {
         n = ligcnv(&out[0], cs, static_cast<uint32_t>(out.size()), text.data(), charset,
-                   static_cast<uint32_t>(text.size()), &ns);
-    }
-    out.resize(n);
-    return out;
-}
-
-std::string Encoding::from_charset(const std::string &text, const CharsetDesc *cs,
-                                   Replacements &r) const {
-    if (!given || (!utf8 && charset == cs)) return text;
-    std::string out(text.size() * 4 + 8, '\0');
-    NlsStatus ns = {};
-    uint32_t n;
-    if (utf8) {
-        VelUtf8State st = {};
-        n = velcs2u8(&out[0], static_cast<uint32_t>(out.size()), text.data(), cs,
-                     static_cast<uint32_t>(text.size()), VEL_UTF8_FINAL, &st, &ns);
-        r.note(st.replaced + st.invalid, 0);
-    } else {
-        n = ligcnv(&out[0], charset, static_cast<uint32_t>(out.size()), text.data(), cs,
                    static_cast<uint32_t>(text.size()), &ns);
     }
     out.resize(n);
@@ -134,7 +118,9 @@ bool Utf8Stream::feed(const uint8_t *data, size_t n, bool last, std::FILE *out) 
     const uint64_t changed =
         (state_.replaced + state_.invalid) - (before.replaced + before.invalid);
     if (changed && !replaced_.count)
-        replaced_.note(changed, offset_ + first_replaced(cs_, from_utf8_, data, n, last, before));
+        replaced_.note(
+            changed, static_cast<uint64_t>(static_cast<int64_t>(offset_) +
+                                           first_replaced(cs_, from_utf8_, data, n, last, before)));
     else
         replaced_.count += changed;
     offset_ += n;
@@ -146,7 +132,7 @@ bool Utf8Stream::feed(const uint8_t *data, size_t n, bool last, std::FILE *out) 
 bool Utf8Stream::careful_block(const uint8_t *data, size_t n, bool last, std::FILE *out) {
     uint8_t buf[16];
     NlsStatus ns = {};
-    uint64_t start = offset_;
+    uint64_t start = offset_ - state_.pending_length; // where the character being read began
     for (size_t i = 0; i <= n; ++i) {
         const bool end = last && i == n;
         if (i == n && !end) break;
@@ -170,8 +156,17 @@ bool Utf8Stream::careful_block(const uint8_t *data, size_t n, bool last, std::FI
 
 namespace {
 
+// 64 KiB blocks, or the positive size VELNLS_CONVERT_BLOCK gives (the tests
+// cut texts at every place with it).
+size_t block_size() {
+    const char *v = std::getenv("VELNLS_CONVERT_BLOCK");
+    char *end = nullptr;
+    const unsigned long n = v ? std::strtoul(v, &end, 10) : 0;
+    return (v && *v && *end == 0 && n > 0 && n <= (1u << 16)) ? n : (1u << 16);
+}
+
 int convert_file(std::FILE *in, const std::string &name, Utf8Stream &stream, bool strict) {
-    std::vector<uint8_t> block(1 << 16);
+    std::vector<uint8_t> block(block_size());
     for (;;) {
         const size_t n = std::fread(block.data(), 1, block.size(), in);
         const bool last = n < block.size() && (std::feof(in) || std::ferror(in));

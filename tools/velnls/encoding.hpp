@@ -48,8 +48,6 @@ struct Encoding {
     // replacements noted; the text itself when no encoding was given.
     std::string to_charset(const std::string &text, const CharsetDesc *cs, Replacements &r,
                            uint64_t offset = 0) const;
-    // Text in charset cs converted back into the encoding.
-    std::string from_charset(const std::string &text, const CharsetDesc *cs, Replacements &r) const;
 };
 
 // Puts lines (records with text and length) in the order that sort gives the
