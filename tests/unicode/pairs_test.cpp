@@ -118,3 +118,39 @@ TEST(Pairs, DirectConvertersAgreeExceptTheListedKinds) {
 }
 
 } // namespace
+
+namespace {
+
+// Every other pair, routed through US7ASCII (or a converter chain), agrees on
+// the letters, digits and blanks, between the charsets that hold them all.
+// The library copies the text unchanged where it has no route (ZHT32SOPS,
+// ZHT32TRIS and ZHT16DBT have no edge in the conversion graph); through
+// UTF-8 those pairs convert, and they are only counted.
+TEST(Pairs, EveryPairAgreesOnAsciiLettersAndDigits) {
+    const Bytes ascii = bytes("Hello World 0123456789 abcxyz ABCXYZ");
+    uint32_t pairs = 0, no_route = 0;
+    for (int i = 0; lictbn[i]; ++i) {
+        const Result a = whole(Dir::from_utf8, lictbn[i], ascii);
+        if (a.replaced) continue; // a 7-bit charset with other letters
+        for (int j = 0; lictbn[j]; ++j) {
+            if (i == j || whole(Dir::from_utf8, lictbn[j], ascii).replaced) continue;
+            NlsStatus st = {};
+            Bytes lib(a.out.size() * 4 + 8);
+            lib.resize(ligcnv(lib.data(), lictbn[j], static_cast<uint32_t>(lib.size()),
+                              a.out.data(), lictbn[i], static_cast<uint32_t>(a.out.size()), &st));
+            Result r;
+            const Bytes uni = through_utf8(lictbn[j], lictbn[i], a.out, &r);
+            EXPECT_EQ(r.replaced + r.invalid, 0u) << lictbn[i]->name << " to " << lictbn[j]->name;
+            if (st.status_code == NLS_NO_ROUTE || st.status_code == NLS_ROUTE_FAILED) {
+                ++no_route;
+                continue;
+            }
+            EXPECT_EQ(hex(uni), hex(lib)) << lictbn[i]->name << " to " << lictbn[j]->name;
+            ++pairs;
+        }
+    }
+    std::printf("%u pairs agree on ASCII letters and digits; %u have no route in the library\n",
+                pairs, no_route);
+}
+
+} // namespace

@@ -72,6 +72,8 @@ MAPPING_DIFFERENCES = {
                      " charset with a multibyte one, multibyte charsets of different families):"
                      " the library keeps ASCII and replaces everything else, while through"
                      " Unicode a character the target holds is kept; not compared",
+    "no-route": "ZHT32SOPS, ZHT32TRIS and ZHT16DBT have no edge in the conversion graph: the"
+                " library copies their text unchanged, while through Unicode it converts",
     "table": "the converter writes its replacement where the Unicode tables know the character:"
              " its tables were filled by exact matches of one reading in the target's table,"
              " for instance no KS X 1001 Hangul jamo and hanja compatibility characters in"
