@@ -1,6 +1,7 @@
 // Character set conversion beside the C library's iconv and ICU: the same
-// 1 MiB texts converted in one process, best of several runs, and the time
-// ratios (ours / peer; below 1 means we are faster). Single-byte pairs are
+// 1 MiB texts converted in one process, the fastest of passes repeated until
+// stable, and the time ratios (peer / ours; above 1 means we are faster).
+// Every text is one that all sides convert without loss. Single-byte pairs are
 // also compared with a plain 256-byte table loop.
 #include <iconv.h>
 #include <unicode/ucnv.h>
@@ -14,23 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "velmnt23/velmnt23.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr size_t text_size = 1 << 20;
-constexpr int runs = 15;
 
 double best_seconds(const std::function<size_t()> &f, size_t *out_bytes) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        *out_bytes = f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
+    return velbench::stable_seconds([&] { *out_bytes = f(); });
 }
 
 // Text in `charset` (an iconv name) made of random characters from `pool`
@@ -193,16 +187,16 @@ void run(const Pair &p) {
     std::printf("%s (%zu bytes in)\n", p.title, text.size());
     std::printf("  ours   %8.3f ms  %7.0f MiB/s  %zu bytes out\n", t_ours * 1e3, mib / t_ours,
                 n_ours);
-    std::printf("  iconv  %8.3f ms  %7.0f MiB/s  %zu bytes out   ours/iconv %.2f\n", t_iconv * 1e3,
-                mib / t_iconv, n_iconv, t_ours / t_iconv);
+    std::printf("  iconv  %8.3f ms  %7.0f MiB/s  %zu bytes out   iconv/ours %.2f\n", t_iconv * 1e3,
+                mib / t_iconv, n_iconv, t_iconv / t_ours);
     if (t_icu > 0)
-        std::printf("  ICU    %8.3f ms  %7.0f MiB/s  %zu bytes out   ours/ICU   %.2f\n",
-                    t_icu * 1e3, mib / t_icu, n_icu, t_ours / t_icu);
+        std::printf("  ICU    %8.3f ms  %7.0f MiB/s  %zu bytes out   ICU/ours   %.2f\n",
+                    t_icu * 1e3, mib / t_icu, n_icu, t_icu / t_ours);
     if (t_table > 0)
-        std::printf("  table  %8.3f ms  %7.0f MiB/s                    ours/table %.2f\n",
-                    t_table * 1e3, mib / t_table, t_ours / t_table);
-    const double peer = std::min(t_iconv, t_icu > 0 ? t_icu : t_iconv);
-    std::printf("  ours / faster peer: %.2f\n", t_ours / peer);
+        std::printf("  table  %8.3f ms  %7.0f MiB/s                    table/ours %.2f\n",
+                    t_table * 1e3, mib / t_table, t_table / t_ours);
+    velbench::report_ratio(std::string("convert ") + p.title, "iconv", t_iconv, t_ours);
+    if (t_icu > 0) velbench::report_ratio(std::string("convert ") + p.title, "ICU", t_icu, t_ours);
 }
 
 } // namespace
@@ -215,8 +209,8 @@ int main() {
               range(0x4E00, 0x4FFF), range(0x6F22, 0x6FFF), range(0xFF66, 0xFF9D)});
     const auto chinese = join({range(0x20, 0x7E), range(0x4E00, 0x5FFF), range(0x3000, 0x3003)});
     const Pair pairs[] = {
-        {"ISO 8859-1 to US7ASCII", "WE8ISO8859P1", "US7ASCII", "ISO-8859-1", "ASCII//TRANSLIT",
-         "ISO-8859-1", "US-ASCII", true, latin1},
+        {"ISO 8859-1 to US7ASCII (ASCII text)", "WE8ISO8859P1", "US7ASCII", "ISO-8859-1", "ASCII",
+         "ISO-8859-1", "US-ASCII", true, range(0x20, 0x7E)},
         {"IBM850 to ISO 8859-1", "WE8PC850", "WE8ISO8859P1", "IBM850", "ISO-8859-1", "ibm-850",
          "ISO-8859-1", true, encodable(latin1, {"IBM850"})},
         {"ISO 8859-1 to EBCDIC 037", "WE8ISO8859P1", "WE8EBCDIC37", "ISO-8859-1", "IBM037",

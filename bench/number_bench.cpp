@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "velmnt23/number.h"
 
 namespace {
@@ -72,16 +73,11 @@ Operands make(std::mt19937_64 &rng, int lo, int hi, bool positive) {
     return ops;
 }
 
-// Nanoseconds per call: the best of several passes over all operands.
+// Nanoseconds per call: the fastest pass over all operands, passes repeated until stable.
 double time_ns(const std::function<void(int)> &body) {
-    double best = 1e300;
-    for (int pass = 0; pass < 7; ++pass) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < count; ++i) body(i);
-        auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / count);
-    }
-    return best;
+    return velbench::stable_seconds([&] {
+               for (int i = 0; i < count; ++i) body(i);
+           }) * 1e9 / count;
 }
 
 volatile unsigned sink;
@@ -193,7 +189,7 @@ int main() {
         rows.push_back(r);
     }
 
-    std::printf("%d random 38-digit operands; ns per operation (best of 7 passes)\n\n", count);
+    std::printf("%d random 38-digit operands; ns per operation (fastest pass, repeated until stable)\n\n", count);
     std::printf("%-16s %10s %12s %12s %14s %14s\n", "operation", "DecNum", "decimal128", "cpp_dec_38",
                 "dec128/ours", "boost/ours");
     for (const Row &r : rows) {
@@ -205,5 +201,9 @@ int main() {
         std::printf("%-16s %10.1f %12s %12.1f %14s %13.2fx\n", r.name, r.ours, dec, r.boost, dr, r.boost / r.ours);
     }
     std::printf("\nA ratio above 1 means DecNum is faster.\n");
+    for (const Row &r : rows) {
+        if (r.dec >= 0) velbench::report_ratio(std::string("decimal ") + r.name, "std::decimal::decimal128", r.dec, r.ours);
+        velbench::report_ratio(std::string("decimal ") + r.name, "Boost cpp_dec_float<38>", r.boost, r.ours);
+    }
     return 0;
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the benchmarks with the bench preset and runs them: numbers beside
-# decimal128 and Boost's cpp_dec_float<38>, conversion beside iconv and ICU, and
-# comparison and sorting beside ICU's collator, strcoll and GNU sort. Installs
-# their peers (Debian's libboost-dev and libicu-dev, the de_DE.ISO-8859-1
-# locale) when missing, and UTF-8 to and from six charsets beside iconv and ICU.
-# Arguments go to the number benchmark.
+# Builds the benchmarks with the bench preset and runs each beside its peers in the same
+# process: numbers beside decimal128 and Boost's cpp_dec_float<38>, conversion and UTF-8
+# to and from six charsets beside iconv and ICU, comparison and sorting beside ICU's
+# collator, strcoll and GNU sort.
+# Installs the peers (Debian's libboost-dev and libicu-dev) when missing; the de_DE
+# locales the C library's peers need are built into a private LOCPATH, never
+# system-wide. Ends with one table of every ratio (peer time / ours, above 1 = faster):
+# a line "ratios:", then RATIO<TAB>WORK<TAB>PEER lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,21 +14,33 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 missing=()
 [ -f /usr/include/boost/multiprecision/cpp_dec_float.hpp ] || missing+=(libboost-dev)
 [ -f /usr/include/unicode/ucol.h ] || missing+=(libicu-dev)
+[ -f /usr/share/i18n/locales/de_DE ] || missing+=(locales)
 if [ ${#missing[@]} -gt 0 ]; then
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
-    as_root localedef -i de_DE -f ISO-8859-1 de_DE.ISO-8859-1
-fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export LOCPATH="$scratch/locales"
+mkdir -p "$LOCPATH"
+localedef -c -i de_DE -f ISO-8859-1 "$LOCPATH/de_DE.ISO-8859-1" 2>/dev/null || true
+localedef -c -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8" 2>/dev/null || true
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target bench_number bench_convert bench_strings bench_unicode velnls
-echo "== numbers"
-./build/bench/bench/bench_number "$@"
-echo "== conversion"
-./build/bench/bench/bench_convert
-echo "== comparison and sorting"
-./build/bench/bench/bench_strings build/bench/velnls
-echo "== UTF-8"
-./build/bench/bench/bench_unicode
+cmake --build --preset bench
+log="$scratch/bench.log"
+# Each benchmark: a title and its command line.
+benchmarks=(
+    "numbers|./build/bench/bench/bench_number $*"
+    "conversion|./build/bench/bench/bench_convert"
+    "comparison and sorting|./build/bench/bench/bench_strings build/bench/velnls"
+    "UTF-8|./build/bench/bench/bench_unicode"
+)
+for entry in "${benchmarks[@]}"; do
+    echo "== ${entry%%|*}"
+    ${entry#*|}
+done 2>&1 | tee "$log" | grep -v '^@ratio'
+echo
+echo "ratios:"
+grep '^@ratio' "$log" | cut -f2-

@@ -10,6 +10,8 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "velmnt23/locale.h"
 #include "velmnt23/strings.h"
 
@@ -68,20 +71,12 @@ Pairs make_pairs() {
     return p;
 }
 
-// Best of five runs of ten rounds over the pairs, in nanoseconds per comparison.
+// Nanoseconds per comparison: the fastest pass over the pairs, repeated until stable.
 double time_per_pair(const std::function<long()> &run) {
-    constexpr int rounds = 10;
-    double best = 1e30;
     long sink = 0;
-    for (int r = 0; r < 5; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int k = 0; k < rounds; ++k) sink += run();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() /
-                                  (rounds * pair_count));
-    }
+    const double best = velbench::stable_seconds([&] { sink += run(); }, 15, 0.5);
     if (sink == 42) std::puts("");
-    return best;
+    return best * 1e9 / pair_count;
 }
 
 int sign(long v) {
@@ -132,38 +127,47 @@ UCollator *collator(const char *locale) {
 }
 
 double seconds_of(const std::string &command) {
-    double best = 1e30;
-    for (int r = 0; r < 3; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "bench_strings: failed: %s\n", command.c_str());
-            std::exit(1);
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
+    return velbench::stable_seconds(
+        [&] {
+            if (std::system(command.c_str()) != 0) {
+                std::fprintf(stderr, "bench_strings: failed: %s\n", command.c_str());
+                std::exit(1);
+            }
+        },
+        5, 1.0, 15);
 }
 
+// velnls sort beside GNU sort on the same file, with one thread each and with each
+// side's default (every processor the process may use).
 void compare_sorts(const char *velnls) {
-    const std::string file = "/tmp/bench_strings_lines.txt";
+    char dir[] = "/tmp/bench_stringsXXXXXX";
+    if (!mkdtemp(dir)) {
+        std::perror("bench_strings: mkdtemp");
+        std::exit(1);
+    }
+    const std::string file = std::string(dir) + "/lines.txt";
     {
         std::mt19937 rng(1000000);
         std::FILE *f = std::fopen(file.c_str(), "wb");
         for (int i = 0; i < line_count; ++i) std::fprintf(f, "%s\n", random_word(rng).c_str());
         std::fclose(f);
     }
-    const double v = seconds_of(std::string(velnls) +
-                                " sort --locale GERMAN_GERMANY.WE8ISO8859P1 --sort XGERMAN " +
-                                file + " >/dev/null");
-    const double g = seconds_of("LC_ALL=de_DE.ISO-8859-1 sort " + file + " >/dev/null");
-    const double g1 =
-        seconds_of("LC_ALL=de_DE.ISO-8859-1 sort --parallel=1 " + file + " >/dev/null");
-    std::printf("\nsorting %d lines (wall clock, best of 3)\n", line_count);
-    std::printf("  velnls sort XGERMAN             %8.3f s\n", v);
-    std::printf("  GNU sort de_DE.ISO-8859-1       %8.3f s   ratio %.2f\n", g, g / v);
-    std::printf("  GNU sort --parallel=1           %8.3f s   ratio %.2f\n", g1, g1 / v);
+    const std::string ours = std::string(velnls) +
+                             " sort --locale GERMAN_GERMANY.WE8ISO8859P1 --sort XGERMAN ";
+    const std::string gnu = "LC_ALL=de_DE.ISO-8859-1 sort ";
+    const double v1 = seconds_of(ours + "--parallel=1 " + file + " >/dev/null");
+    const double g1 = seconds_of(gnu + "--parallel=1 " + file + " >/dev/null");
+    const double v = seconds_of(ours + file + " >/dev/null");
+    const double g = seconds_of(gnu + file + " >/dev/null");
+    std::printf("\nsorting %d lines (wall clock, fastest run)\n", line_count);
+    std::printf("  velnls sort XGERMAN, 1 thread   %8.3f s\n", v1);
+    std::printf("  GNU sort, 1 thread              %8.3f s   ratio %.2f\n", g1, g1 / v1);
+    std::printf("  velnls sort XGERMAN, default    %8.3f s\n", v);
+    std::printf("  GNU sort, default threads       %8.3f s   ratio %.2f\n", g, g / v);
+    velbench::report_ratio("velnls sort 1M lines", "GNU sort de_DE", g1, v1);
+    velbench::report_ratio("velnls sort 1M lines", "GNU sort de_DE", g, v, "default threads each");
     std::remove(file.c_str());
+    rmdir(dir);
 }
 
 } // namespace
@@ -185,13 +189,16 @@ int main(int argc, char **argv) {
     const double icu_de = time_per_pair([&] { return with_icu(p, de); });
     const double icu_es = time_per_pair([&] { return with_icu(p, es); });
     const double c_de = time_per_pair([&] { return with_strcoll(p); });
-    std::printf("comparing %d word pairs (ns per comparison, best of 5 runs of 10 rounds)\n",
+    std::printf("comparing %d word pairs (ns per comparison, fastest pass, repeated until stable)\n",
                 pair_count);
     std::printf("  ours XGERMAN                    %8.1f\n", our_de);
     std::printf("  ICU de                          %8.1f   ratio %.2f\n", icu_de, icu_de / our_de);
     std::printf("  strcoll de_DE.ISO-8859-1        %8.1f   ratio %.2f\n", c_de, c_de / our_de);
     std::printf("  ours XSPANISH                   %8.1f\n", our_es);
     std::printf("  ICU es@collation=traditional    %8.1f   ratio %.2f\n", icu_es, icu_es / our_es);
+    velbench::report_ratio("comparison XGERMAN", "ICU collator de", icu_de, our_de);
+    velbench::report_ratio("comparison XGERMAN", "strcoll de_DE", c_de, our_de);
+    velbench::report_ratio("comparison XSPANISH", "ICU collator es traditional", icu_es, our_es);
     ucol_close(de);
     ucol_close(es);
     compare_sorts(argv[1]);

@@ -1,6 +1,6 @@
 // UTF-8 to and from six charsets beside the C library's iconv and ICU's
 // ucnv_convertEx: the same 1 MiB texts converted in one process, peers set up
-// outside the timing, best of several runs; prints peer time / ours (above 1
+// outside the timing, repeated until stable; prints peer time / ours (above 1
 // means we are faster).
 #include <iconv.h>
 #include <unicode/ucnv.h>
@@ -14,23 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "velmnt23/velmnt23.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr size_t text_size = 1 << 20;
-constexpr int runs = 21;
 
+// The best time of f, which stores its output size in *out_bytes.
 double best_seconds(const std::function<size_t()> &f, size_t *out_bytes) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        *out_bytes = f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
+    return velbench::stable_seconds([&] { *out_bytes = f(); });
 }
 
 void put_utf8(std::string &s, uint32_t c) {
@@ -149,6 +143,8 @@ void report(const char *title, size_t in_bytes, double ours, size_t n_ours, doub
                     t_icu * 1e3, mib / t_icu, n_icu, t_icu / ours);
     const double peer = std::min(t_iconv, t_icu > 0 ? t_icu : t_iconv);
     std::printf("  faster peer / ours: %.2f\n", peer / ours);
+    velbench::report_ratio(title, "iconv", t_iconv, ours);
+    if (t_icu > 0) velbench::report_ratio(title, "ICU ucnv_convertEx", t_icu, ours);
 }
 
 void run(const Charset &c) {

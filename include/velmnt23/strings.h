@@ -158,6 +158,50 @@ VELMNT23_API uint32_t lipsle(uint8_t *a, uint8_t *b, uint16_t u,
 VELMNT23_API uint32_t liplcv(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
                              const SortDef *sort) VELMNT23_NOEXCEPT;
 
+/* ---- Time and integer formatting into a cursor --------------------------------- */
+
+/* A broken-down time, as the percent directives read it. */
+typedef struct TimeRec {
+    int32_t second;  /* 0 to 59 */
+    int32_t minute;  /* 0 to 59 */
+    int32_t hour;    /* 0 to 23 */
+    int32_t day;     /* 1 to 31 */
+    int32_t month;   /* 0 to 11 */
+    int32_t year;    /* year minus 1900 */
+    int32_t weekday; /* 0 Sunday to 6 */
+    int32_t yearday; /* 0 to 365 */
+} TimeRec;
+
+/*
+ * Formats time under the zero-terminated format into the output cursor, at
+ * most room bytes: %% %a %A %b %B %c %d %D %H %I %j %m %M %p %S %U %w %W %x
+ * %X %y %Y, names from the handle's date language, layouts (%c %x %X) from its
+ * territory. A number takes exactly its digits (ASCII) and needs one byte of
+ * room beyond them; a name needs its length plus one. convert 1 (the outer
+ * call) converts what this call wrote from the names' charset into the
+ * handle's, in place; 0 leaves it. Returns the length written, or 0 when it
+ * did not fit (status 6). An unknown directive, or a weekday or month outside
+ * its range for a name, writes "?" and sets status 13; formatting goes on.
+ * The status count is the format bytes consumed (zero byte included), the
+ * result word the length written.
+ */
+VELMNT23_API uint32_t liisftx(CharCursor *dest, uint32_t room, const char *format,
+                              const TimeRec *time, uint32_t convert,
+                              NlsStatus *status) VELMNT23_NOEXCEPT;
+/*
+ * Writes value at the cursor in the handle's digits, in a field of width
+ * characters (0: as wide as needed), zero-filled on the left after the sign;
+ * group nonzero puts the handle's group separator every three digits. Returns
+ * the width written, or 0 with status 6 (nothing written) when the field does
+ * not fit in room or the cursor's limit, or the value not in width.
+ */
+VELMNT23_API uint32_t lii42b(CharCursor *dest, uint32_t room, int32_t value, uint32_t width,
+                             uint32_t group, NlsStatus *status) VELMNT23_NOEXCEPT;
+/* liisftx into a plain buffer of room bytes, zero-terminated; returns the
+   length without the terminator, 0 when it did not fit with its terminator. */
+VELMNT23_API uint32_t lihsftime(char *dest, uint32_t room, const char *format, const TimeRec *time,
+                                const LangId *lang) VELMNT23_NOEXCEPT;
+
 VELMNT23_END_DECLS
 
 #endif

@@ -11,5 +11,6 @@
 #include "strings.h"
 #include "convert.h"
 #include "unicode.h"
+#include "date.h"
 
 #endif

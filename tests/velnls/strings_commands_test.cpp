@@ -97,9 +97,11 @@ TEST(VelnlsSort, FilesAndErrors) {
     rmdir(dir);
     const auto bad = velnls({"sort", "--sort", "NOSUCH"}, "x\n");
     EXPECT_EQ(bad.status, 2);
-    EXPECT_EQ(bad.err, "velnls: no such sort 'NOSUCH'\n");
+    EXPECT_EQ(bad.err, "velnls: sort: no such sort 'NOSUCH'\n");
     EXPECT_EQ(velnls({"sort", "--locale"}).status, 2);
-    EXPECT_EQ(velnls({"sort", "--reverse"}).status, 2);
+    EXPECT_EQ(velnls({"sort", "--bogus"}).status, 2);
+    EXPECT_EQ(velnls({"sort", "-k", "0"}).status, 2);
+    EXPECT_EQ(velnls({"sort", "-S", "lots"}).status, 2);
 }
 
 // Inputs large enough to be sorted in runs side by side come out as one

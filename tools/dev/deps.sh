@@ -9,6 +9,7 @@ need g++
 need pkg-config
 need libgtest-dev
 need python3
+need locales
 for p in "$@"; do need "$p"; done
 if [ ${#pkgs[@]} -gt 0 ]; then
     if [ "$(id -u)" != 0 ]; then

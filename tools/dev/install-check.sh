@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the library into a scratch prefix and builds the C examples against the
-# installed package twice: through find_package(VELMNT23) and through pkg-config.
+# Installs the library into a scratch prefix other than the one it was configured for
+# and builds the C examples against the installed package twice: through
+# find_package(VELMNT23) and through pkg-config.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/dev/deps.sh
@@ -8,9 +9,9 @@ prefix=$(mktemp -d)
 work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
 cmake -S . -B "$work/lib" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMNT23_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+    -DCMAKE_INSTALL_PREFIX=/opt/velmnt23-configured >/dev/null
 cmake --build "$work/lib" >/dev/null
-cmake --install "$work/lib" >/dev/null
+cmake --install "$work/lib" --prefix "$prefix" >/dev/null
 
 cmake -S examples -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake" >/dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every table generator (tools/gen/gen_*.py, in name order) over the published
-# mapping data on this machine. With --check, fails when a committed generated file
-# differs from what the generators write now.
+# mapping data on this machine. With --check, regenerates into a scratch copy instead and
+# fails when a generated file of the tree differs from what the generators write now.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -19,21 +19,41 @@ if [ ${#need[@]} -gt 0 ]; then
     fi
 fi
 
-for gen in tools/gen/gen_*.py; do
-    [ -e "$gen" ] || continue
-    python3 "$gen"
-done
+run_generators() {
+    local gen
+    for gen in tools/gen/gen_*.py; do
+        [ -e "$gen" ] || continue
+        python3 "$gen"
+    done
+}
 
-if [ "${1:-}" = "--check" ]; then
-    if ! git diff --exit-code --stat -- src include tests; then
-        echo "regenerate: generated tables differ from the committed ones" >&2
-        exit 1
-    fi
-    untracked=$(git ls-files --others --exclude-standard -- src include tests)
-    if [ -n "$untracked" ]; then
-        echo "regenerate: generators wrote files that are not committed:" >&2
-        echo "$untracked" >&2
-        exit 1
-    fi
-    echo "regenerate: generated tables match"
+if [ "${1:-}" != "--check" ]; then
+    run_generators
+    exit 0
 fi
+
+# The check regenerates into a scratch copy of the tree and compares the copy with the
+# working tree: only files that a generator writes can differ, and nothing here is touched.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
+    [ -e "$f" ] && printf '%s\0' "$f"
+done | xargs -0 cp --parents -t "$scratch"
+(cd "$scratch" && run_generators)
+status=0
+while IFS= read -r -d '' f; do
+    f=${f#./}
+    if [ ! -e "$f" ]; then
+        echo "regenerate: a generator wrote $f, which is not in the tree" >&2
+        status=1
+    elif ! cmp -s "$f" "$scratch/$f"; then
+        echo "regenerate: $f differs from what its generator writes:" >&2
+        diff -u "$f" "$scratch/$f" | head -n 20 >&2 || true
+        status=1
+    fi
+done < <(cd "$scratch" && find . -type f ! -name '*.pyc' ! -path '*/__pycache__/*' -print0)
+if [ $status -ne 0 ]; then
+    echo "regenerate: generated tables differ from the committed ones" >&2
+    exit 1
+fi
+echo "regenerate: generated tables match"

@@ -2,9 +2,12 @@
 // report of replaced characters.
 #include "encoding.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+
+#include "text_order.hpp"
 
 namespace velnls {
 
@@ -73,26 +76,36 @@ int Encoding::take(const char *command, std::vector<std::string> &args) {
     return exit_ok;
 }
 
+// Text in the encoding (UTF-8 or a charset) converted into charset cs; *replaced
+// receives the characters replaced when the encoding is UTF-8.
+std::string convert_text(const Encoding &e, const CharsetDesc *cs, const char *text, size_t n,
+                         uint32_t *replaced) {
+    *replaced = 0;
+    std::string out(n * 4 + 8, '\0');
+    NlsStatus ns = {};
+    uint32_t w;
+    if (e.utf8) {
+        VelUtf8State st = {};
+        w = velu82cs(&out[0], cs, static_cast<uint32_t>(out.size()), text, static_cast<uint32_t>(n),
+                     VEL_UTF8_FINAL, &st, &ns);
+        *replaced = st.replaced + st.invalid;
+    } else {
+        w = ligcnv(&out[0], cs, static_cast<uint32_t>(out.size()), text, e.charset,
+                   static_cast<uint32_t>(n), &ns);
+    }
+    out.resize(w);
+    return out;
+}
+
 std::string Encoding::to_charset(const std::string &text, const CharsetDesc *cs, Replacements &r,
                                  uint64_t offset) const {
     if (!given || (!utf8 && charset == cs)) return text;
-    std::string out(text.size() * 4 + 8, '\0');
-    NlsStatus ns = {};
-    uint32_t n;
-    if (utf8) {
-        VelUtf8State st = {};
-        n = velu82cs(&out[0], cs, static_cast<uint32_t>(out.size()), text.data(),
-                     static_cast<uint32_t>(text.size()), VEL_UTF8_FINAL, &st, &ns);
-        if (st.replaced + st.invalid && !r.count)
-            offset += static_cast<uint64_t>(
-                first_replaced(cs, true, reinterpret_cast<const uint8_t *>(text.data()),
-                               text.size(), true, VelUtf8State{}));
-        r.note(st.replaced + st.invalid, offset);
-    } else {
-        n = ligcnv(&out[0], cs, static_cast<uint32_t>(out.size()), text.data(), charset,
-                   static_cast<uint32_t>(text.size()), &ns);
-    }
-    out.resize(n);
+    uint32_t replaced;
+    std::string out = convert_text(*this, cs, text.data(), text.size(), &replaced);
+    if (replaced && !r.count)
+        offset += static_cast<uint64_t>(first_replaced(
+            cs, true, reinterpret_cast<const uint8_t *>(text.data()), text.size(), true, {}));
+    r.note(replaced, offset);
     return out;
 }
 
@@ -114,7 +127,7 @@ bool Utf8Stream::feed(const uint8_t *data, size_t n, bool last, std::FILE *out) 
     NlsStatus ns = {};
     const uint32_t w = step(out_.data(), static_cast<uint32_t>(out_.size()), data,
                             static_cast<uint32_t>(n), last ? VEL_UTF8_FINAL : 0, &state_, &ns);
-    if (w) std::fwrite(out_.data(), 1, w, out);
+    if (w && out) std::fwrite(out_.data(), 1, w, out);
     const uint64_t changed =
         (state_.replaced + state_.invalid) - (before.replaced + before.invalid);
     if (changed && !replaced_.count)
@@ -145,13 +158,43 @@ bool Utf8Stream::careful_block(const uint8_t *data, size_t n, bool last, std::FI
             replaced_.note(changed, start);
             if (strict_) return false;
             state_.out_shifted = before.out_shifted; // the character is left out
-        } else if (k) {
+        } else if (k && out) {
             std::fwrite(buf, 1, k, out);
         }
         if (i < n && (k || changed || state_.pending_length == 0)) start = offset_ + i + 1;
     }
     offset_ += n;
     return true;
+}
+
+EncodingCheck::EncodingCheck(const Encoding &encoding, const CharsetDesc *cs)
+    : active_(encoding.given && encoding.utf8), stream_(cs, true, false, false) {}
+
+void EncodingCheck::add(const std::string &text) {
+    if (!active_) return;
+    // Each text ends with a whole line, so with a whole character.
+    for (size_t at = 0; at < text.size(); at += 1 << 16) {
+        const size_t n = std::min<size_t>(text.size() - at, 1 << 16);
+        stream_.feed(reinterpret_cast<const uint8_t *>(text.data()) + at, n, false, nullptr);
+    }
+}
+
+void EncodingCheck::report(const char *command) const {
+    if (active_) report_replacements(command, stream_.replacements());
+}
+
+int32_t compare_encoded(const TextOrder &order, const char *a, uint32_t na, const char *b,
+                        uint32_t nb) {
+    const CharsetDesc *cs = lictbn[order.handle.charset];
+    uint32_t ignored;
+    const Encoding &e = *order.encoding;
+    const bool same = !e.utf8 && e.charset == cs;
+    const std::string ca = same ? std::string(a, na) : convert_text(e, cs, a, na, &ignored);
+    const std::string cb = same ? std::string(b, nb) : convert_text(e, cs, b, nb, &ignored);
+    TextOrder plain = order;
+    plain.encoding = nullptr;
+    return plain.compare(ca.data(), static_cast<uint32_t>(ca.size()), cb.data(),
+                         static_cast<uint32_t>(cb.size()));
 }
 
 namespace {

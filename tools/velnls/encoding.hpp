@@ -50,36 +50,6 @@ struct Encoding {
                            uint64_t offset = 0) const;
 };
 
-// Puts lines (records with text and length) in the order that sort gives the
-// same lines converted from the encoding into charset cs: the lines themselves
-// stay as they are.
-template <class Line, class Sort>
-void sort_by_keys(std::vector<Line> &lines, const Encoding &encoding, const CharsetDesc *cs,
-                  Replacements &replaced, Sort sort) {
-    std::string keys;
-    std::vector<size_t> starts;
-    uint64_t offset = 0;
-    for (const Line &l : lines) {
-        starts.push_back(keys.size());
-        keys += encoding.to_charset(std::string(l.text, l.length), cs, replaced, offset);
-        keys += '\n'; // so that every key starts at an offset of its own
-        offset += l.length + 1;
-    }
-    std::vector<Line> sorted;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const size_t end = i + 1 < lines.size() ? starts[i + 1] : keys.size();
-        sorted.push_back({keys.data() + starts[i], static_cast<uint32_t>(end - starts[i] - 1)});
-    }
-    sort(sorted);
-    for (Line &l : sorted) {
-        const size_t at = static_cast<size_t>(l.text - keys.data());
-        l = lines[static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) -
-                                      starts.begin()) -
-                  1];
-    }
-    lines.swap(sorted);
-}
-
 // One side of a conversion stream to or from UTF-8: converts blocks as they
 // come, carrying incomplete characters and shift states from block to block.
 // With `strict` it stops before the first replaced character; with `omit` it
@@ -89,7 +59,7 @@ class Utf8Stream {
     // from_utf8: UTF-8 into cs; else cs into UTF-8. cs null: UTF-8 to UTF-8.
     Utf8Stream(const CharsetDesc *cs, bool from_utf8, bool strict, bool omit);
     // Converts the next block (last: the input ends with it) and writes the
-    // result to out. False when a strict conversion stopped.
+    // result to out (null: only counts). False when a strict conversion stopped.
     bool feed(const uint8_t *data, size_t n, bool last, std::FILE *out);
     const Replacements &replacements() const { return replaced_; }
 
@@ -108,6 +78,19 @@ class Utf8Stream {
 // One line per mapped character of cs, "CODE<TAB>U+XXXX", in code order (the
 // code in hexadecimal: the character's bytes without shift bytes).
 void print_unicode_list(std::FILE *out, const CharsetDesc *cs);
+
+// Counts what converting a command's input from the encoding into charset cs
+// replaces, text after text, and reports it as convert does.
+class EncodingCheck {
+  public:
+    EncodingCheck(const Encoding &encoding, const CharsetDesc *cs);
+    void add(const std::string &text);
+    void report(const char *command) const;
+
+  private:
+    bool active_;
+    Utf8Stream stream_;
+};
 
 // velnls convert with UTF-8 on one side (-f/-t as the command takes them,
 // --strict, -c, files): false when neither side is UTF-8 (the command goes on),

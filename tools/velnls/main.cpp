@@ -1,8 +1,12 @@
 // velnls: the library's services on the command line.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "command.hpp"
+#include "velmnt23/frame.h"
 
 namespace velnls {
 namespace {
@@ -69,6 +73,53 @@ int run_demo(const std::vector<std::string> &args) {
 
 const Command demo_command{"demo", "demo", "A tour of what the library can do.", run_demo};
 
+// Standard output goes through a stream of our own that keeps the reason of the first
+// write that failed, so the check after a command covers every byte it wrote, whether or
+// not the command looked at the result of each write.
+int first_write_error = 0;
+
+ssize_t write_standard_output(void *, const char *data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(STDOUT_FILENO, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (!first_write_error) first_write_error = n < 0 ? errno : EIO;
+            return -1;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(size);
+}
+
+void open_standard_output() {
+    cookie_io_functions_t io{};
+    io.write = write_standard_output;
+    std::FILE *out = fopencookie(nullptr, "w", io);
+    if (!out) return;
+    std::setvbuf(out, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, 1 << 16);
+    stdout = out;
+}
+
+// A write, flush or close of standard output that failed turns the run into a failure.
+// A command that already failed has said why.
+int finish_output(const std::string &command, int status) {
+    bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) || first_write_error;
+    if (std::fclose(stdout) != 0) failed = true;
+    int error = first_write_error ? first_write_error : EIO;
+    if (!failed || status == exit_failed) return status;
+    std::fprintf(stderr, "velnls: %s: cannot write standard output: %s\n", command.c_str(),
+                 std::strerror(error ? error : EIO));
+    return exit_failed;
+}
+
+int print_version() {
+    char banner[128];
+    if (!livers(banner, sizeof banner)) banner[0] = 0;
+    std::printf("velnls %s\n%s\n", VELNLS_VERSION, banner);
+    return exit_ok;
+}
+
 } // namespace
 
 Command::Command(const char *name, const char *synopsis, const char *help, CommandFn run)
@@ -107,15 +158,22 @@ int print_help(const char *name) {
 
 int main(int argc, char **argv) {
     using namespace velnls;
+    open_standard_output();
     if (argc < 2) {
         print_overview(stderr);
         return exit_usage;
     }
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
-        if (argc > 2) return print_help(argv[2]);
+        if (argc > 2) return finish_output(name, print_help(argv[2]));
         print_overview(stdout);
-        return exit_ok;
+        return finish_output(name, exit_ok);
+    }
+    if (name == "--version" || name == "-V") return finish_output(name, print_version());
+    if (name == "--commands") {
+        // The names of all commands, one a line: what the manual page is made from.
+        for (const Command *c : commands()) std::printf("%s\n", c->name);
+        return finish_output(name, exit_ok);
     }
     // A command may have subcommands registered under "NAME SUB" (velnls date print); the
     // longer name wins, so "num format" is found before "num".
@@ -137,5 +195,5 @@ int main(int argc, char **argv) {
         return usage_error("unknown command '" + name + "' (try velnls --help)");
     }
     std::vector<std::string> args(argv + first_arg, argv + argc);
-    return c->run(args);
+    return finish_output(c->name, c->run(args));
 }
