@@ -423,6 +423,19 @@ inline void fast_path(const MultibyteDecoder &d, CountingUtf8Encoder &e, const u
     e.o = o;
 }
 
+// The bytes a UTF-8 character takes by its first byte, for the loop below: 1
+// for ASCII, 2 for the leads of U+0080-U+00FF (0xC2, 0xC3), 0 for the rest.
+constexpr struct LatinSteps {
+    uint8_t step[256];
+    constexpr LatinSteps() : step() {
+        for (int b = 0; b < 256; ++b) step[b] = b < 0x80 ? 1 : (b == 0xC2 || b == 0xC3) ? 2 : 0;
+    }
+} latin_steps;
+
+// ASCII and U+0080-U+00FF without a branch on which of the two a character
+// is (the text may mix them at random): the step and the character are
+// selected arithmetically. Other two-byte characters take a branch of their
+// own; anything else ends the loop.
 inline void fast_path(const Utf8Decoder &, ClosingSingleByteEncoder &e, const uint8_t *&p,
                       const uint8_t *end) noexcept {
     const uint8_t *q = p;
@@ -434,20 +447,23 @@ inline void fast_path(const Utf8Decoder &, ClosingSingleByteEncoder &e, const ui
     const uint8_t *qend = static_cast<size_t>(end - q) <= room ? end - 1 : q + room;
     uint32_t replaced = 0;
     while (q < qend) {
-        const uint32_t b = *q;
-        if (b < 0x80) {
-            const uint32_t c = e.first256[b];
-            replaced += c >> 8; // a 7-bit national charset lacks some ASCII characters
+        const uint32_t b = q[0], b1 = q[1];
+        const uint32_t step = latin_steps.step[b];
+        const uint32_t bad_trail = (b1 ^ 0x80u) > 0x3Fu;
+        if ((step == 0) | ((step >> 1) & bad_trail)) {
+            if (b - 0xC4u > 0xDFu - 0xC4u || bad_trail) break;
+            const uint32_t c = e.byte_of((b & 0x1F) << 6 | (b1 & 0x3F));
+            replaced += c >> 8;
             *o++ = static_cast<uint8_t>(c);
-            ++q;
+            q += 2;
             continue;
         }
-        if (b - 0xC2u > 0xDFu - 0xC2u || (q[1] ^ 0x80u) > 0x3Fu) break;
-        const uint32_t s = (b & 0x1F) << 6 | (q[1] & 0x3F);
-        const uint32_t c = s < 0x100 ? e.first256[s] : e.byte_of(s);
+        const uint32_t latin = ((b << 6) | (b1 & 0x3F)) & 0xFF; // C2 xx or C3 xx
+        const uint32_t ascii = 0u - (step & 1u);
+        const uint32_t c = e.first256[(b & ascii) | (latin & ~ascii)];
         replaced += c >> 8;
         *o++ = static_cast<uint8_t>(c);
-        q += 2;
+        q += step;
     }
     e.st->replaced += replaced;
     p = q;
