@@ -91,6 +91,17 @@ TEST(VelnlsConvertOptions, EveryFormOfTheOptionsAndNamesGivesTheSameResult) {
         EXPECT_EQ(r.out, want.out) << form[0] << " " << form[1];
         EXPECT_EQ(r.err, "") << form[0] << " " << form[1];
     }
+    // UTF-8 through each form.
+    const std::string utf8 = "Gr\xC3\xBC\xC3\x9F"
+                             "e, 1 \xC2\xA3\n";
+    for (const auto &form : std::vector<std::vector<std::string>>{
+             {"-f", "UTF-8", "-t", "latin1"},
+             {"-futf8", "-tISO-8859-1"},
+             {"--from-code=Utf-8", "--to-code", "WE8ISO8859P1"}}) {
+        std::vector<std::string> args = {"convert"};
+        args.insert(args.end(), form.begin(), form.end());
+        EXPECT_EQ(velnls(args, utf8).out, text) << form[0];
+    }
     // The published names of the multibyte charsets.
     const std::string sjis = "A\x93\xFA\x96\x7B";
     const auto euc = velnls({"convert", "-f", "JA16SJIS", "-t", "JA16EUC"}, sjis);
@@ -180,6 +191,13 @@ TEST(VelnlsConvertOptions, ReplacedCharactersAreReportedLeftOutOrAStop) {
         {"JA16SJIS", "JA16DBCS", "A\x88\x9F\x80\x88\x9F",
          "\xC1\x0E\x48\x67\x0F\x6F\x0E\x48\x67\x0F", "\xC1\x0E\x48\x67\x48\x67\x0F",
          "\xC1\x0E\x48\x67\x0F", "1 character %s, the first at byte 3", 3},
+        // Into UTF-8, through the same options and report.
+        {"JA16SJIS", "UTF-8", "A\x80\x88\x9F", "A\xEF\xBF\xBD\xE4\xBA\x9C", "A\xE4\xBA\x9C", "A",
+         "1 character %s, the first at byte 1", 1},
+        // From UTF-8: an e acute (a close letter), a kanji, an invalid byte.
+        {"UTF-8", "US7ASCII", "ab\xC3\xA9\xE6\x97\xA5"
+                              "c\xFF",
+         "abe?c?", "abc", "ab", "3 characters %s, the first at byte 2", 2},
     };
     for (const auto &c : cases) {
         char want[128];
@@ -286,6 +304,7 @@ TEST_F(ConvertFiles, OutputFileIsWrittenWholeOrNotAtAll) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> failing = {
         {{"convert", "-f", "latin1", "-t", "ascii", "-o", "old", "in", "nosuch"}, ""},
         {{"convert", "--strict", "-f", "latin1", "-t", "ascii", "-o", "old", "bad"}, ""},
+        {{"convert", "--strict", "-f", "UTF-8", "-t", "ascii", "-o", "old", "bad"}, ""},
         {{"convert", "-f", "latin1", "-t", "ascii", "-o", "old", "big"},
          "trap '' XFSZ; ulimit -f 1;"},
     };

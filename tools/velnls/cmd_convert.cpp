@@ -14,6 +14,7 @@
 #include "charset_name.hpp"
 #include "command.hpp"
 #include "convert_check.hpp"
+#include "encoding.hpp"
 #include "output_file.hpp"
 #include "velmnt23/velmnt23.h"
 
@@ -326,6 +327,7 @@ void list_charsets() {
         for (const std::string &a : aliases_of(lictbn[i]->name)) std::printf(" %s", a.c_str());
         std::printf("\n");
     }
+    std::printf("UTF-8 UTF8\n");
 }
 
 void report(const std::string &where, const Tally &t, Mode mode) {
@@ -381,6 +383,33 @@ int convert_stream(std::FILE *in, const std::string &name, const std::string &wh
     return exit_ok;
 }
 
+// Converts one input to or from UTF-8 (cs the other side; null: UTF-8 on both,
+// the text copied as it is).
+int convert_utf8_stream(std::FILE *in, const std::string &name, const std::string &where,
+                        const CharsetDesc *cs, bool from_utf8, Mode mode, std::FILE *out,
+                        bool *stopped) {
+    std::vector<uint8_t> block(block_size());
+    Utf8Stream stream(cs, from_utf8, mode == Mode::strict, mode == Mode::omit);
+    for (;;) {
+        const size_t n = std::fread(block.data(), 1, block.size(), in);
+        const bool last = n < block.size() && (std::feof(in) || std::ferror(in));
+        if (!cs) {
+            if (n) std::fwrite(block.data(), 1, n, out);
+        } else if (!stream.feed(block.data(), n, last, out)) {
+            *stopped = true;
+            return strict_stop(name, stream.replacements().first);
+        }
+        if (std::ferror(out)) return exit_ok; // the caller reports the failed write
+        if (last) break;
+    }
+    if (std::ferror(in)) return failure("convert: cannot read '" + name + "'");
+    const Replacements &r = stream.replacements();
+    Tally t;
+    t.note(r.count, r.first);
+    report(where, t, mode);
+    return exit_ok;
+}
+
 int run_convert(const std::vector<std::string> &args) {
     Options o;
     if (int rc = parse_options(args, o)) return rc;
@@ -391,10 +420,15 @@ int run_convert(const std::vector<std::string> &args) {
     }
     if (o.from.empty() || o.to.empty())
         return usage_error("convert: needs -f FROM and -t TO (try velnls convert --help)");
-    const CharsetDesc *src = resolve(o.from), *dst = resolve(o.to);
-    if (!src) return unknown_charset(o.from);
-    if (!dst) return unknown_charset(o.to);
-    if (src->id != dst->id && (src->id >= 800 || dst->id >= 800)) {
+    // UTF-8 on a side: cs the charset of the other side (null: UTF-8 too).
+    const bool from_utf8 = is_utf8_name(o.from), to_utf8 = is_utf8_name(o.to);
+    const bool utf8 = from_utf8 || to_utf8;
+    const CharsetDesc *src = from_utf8 ? nullptr : resolve(o.from);
+    const CharsetDesc *dst = to_utf8 ? nullptr : resolve(o.to);
+    if (!src && !from_utf8) return unknown_charset(o.from);
+    if (!dst && !to_utf8) return unknown_charset(o.to);
+    const CharsetDesc *cs = from_utf8 ? dst : src;
+    if (!utf8 && src->id != dst->id && (src->id >= 800 || dst->id >= 800)) {
         NlsStatus st;
         std::memset(&st, 0, sizeof st);
         if (!lighcm(dst->id, src->id, &st))
@@ -420,7 +454,9 @@ int run_convert(const std::vector<std::string> &args) {
         }
         const std::string name = f == "-" ? "standard input" : f;
         const std::string where = o.files.size() > 1 ? "convert: " + name : "convert";
-        const int r = convert_stream(in, name, where, dst, src, o.mode, out, &stopped);
+        const int r = utf8 ? convert_utf8_stream(in, name, where, cs, from_utf8, o.mode, out,
+                                                 &stopped)
+                           : convert_stream(in, name, where, dst, src, o.mode, out, &stopped);
         if (in != stdin) std::fclose(in);
         if (r != exit_ok) rc = r;
         if (stopped || std::ferror(out)) break;
@@ -467,7 +503,8 @@ const Command convert_command{
     "Converts the files (standard input when none is given, or for '-') from character set\n"
     "FROM to TO, one after the other, and writes the result to standard output, in bounded\n"
     "memory. Also -fFROM, --from-code=FROM, -tTO, --to-code=TO. Names ignore case and may be\n"
-    "the published aliases that -l (--list) shows beside each character set.\n"
+    "the published aliases that -l (--list) shows beside each character set; UTF-8 (or UTF8)\n"
+    "may be either side.\n"
     "Characters that TO has no equivalent for, and bytes of FROM that are no character, are\n"
     "replaced as the library converts them; their number and the byte offset of the first\n"
     "are reported on standard error (\"N characters replaced, the first at byte K\"; the\n"
