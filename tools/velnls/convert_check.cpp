@@ -11,6 +11,14 @@ ReplacementCheck::ReplacementCheck(const CharsetDesc *to, const CharsetDesc *fro
             &src_);
     active_ = to->id != from->id;
     single_ = (from->flags & LIC_SINGLE_BYTE) != 0;
+    const bool shaping = ((from->flags | to->flags) & LIC_ARABIC_SHAPING) != 0;
+    if (shaping) single_ = false;
+    by_code_ = !single_ && !shaping && !(from->flags & (LIC_SHIFT_BASED | LIC_SINGLE_BYTE)) &&
+               from->lead_bytes;
+    if (by_code_) {
+        one_.assign(256, 0);
+        two_.assign(65536, 0);
+    }
     if (!active_ || !single_) return;
     const bool both_single = (to->flags & LIC_SINGLE_BYTE) != 0;
     for (int b = 0; b < 256; ++b) {
@@ -86,6 +94,38 @@ void ReplacementCheck::find(const uint8_t *in, size_t n, const uint8_t *out, siz
                 found.push_back({i, 1});
                 if (found.size() == limit) return;
             }
+        return;
+    }
+    if (by_code_) {
+        const uint16_t *lead = from_->lead_bytes;
+        for (size_t i = 0; i < n;) {
+            const uint8_t b = in[i];
+            if ((lead[b] & 3u) == 0) { // a single byte
+                if (one_[b] == 1) {
+                    ++i;
+                    continue;
+                }
+            } else if ((lead[b] & 3u) == 1 && i + 1 < n && in[i + 1] != 0) {
+                const uint8_t k = two_[b << 8 | in[i + 1]];
+                if (k == 1) {
+                    i += 2;
+                    continue;
+                }
+            }
+            size_t len = std::min<size_t>((lead[b] & 3u) + 1u, n - i);
+            // A zero byte ends a character early, as the cursor steps it.
+            for (size_t k = 1; k < len; ++k)
+                if (in[i + k] == 0) len = k;
+            uint32_t code = 0;
+            for (size_t k = 0; k < len; ++k) code = code << 8 | in[i + k];
+            uint8_t *known = len == 1 ? &one_[code] : len == 2 ? &two_[code] : &longer_[code];
+            if (*known == 0) *known = replaced(in + i, len, false) ? 2 : 1;
+            if (*known == 2) {
+                found.push_back({i, len});
+                if (found.size() == limit) return;
+            }
+            i += len;
+        }
         return;
     }
     if (convert(back_text_, from_, out, m, to_, back_) == n &&

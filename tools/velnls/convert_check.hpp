@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "velmnt23/velmnt23.h"
@@ -27,10 +28,13 @@ class ReplacementCheck {
     // replaced, in order (at most `limit` of them). The block holds whole
     // characters and starts unshifted or with its own shift byte.
     //
-    // A single-byte source is looked up in a table of its 256 bytes made once.
-    // Otherwise the block's output is converted back first: when that gives
-    // the block again nothing was replaced, and only blocks that differ are
-    // taken apart character by character.
+    // A single-byte source is looked up in a table of its 256 bytes made once;
+    // a multibyte source without shift states in a table of the characters met
+    // so far, each checked once. Otherwise (a shift-based source, or Arabic
+    // shaping, where a character's conversion depends on its neighbours) the
+    // block's output is converted back first: when that gives the block again
+    // nothing was replaced, and only blocks that differ are taken apart
+    // character by character.
     void find(const uint8_t *in, size_t n, const uint8_t *out, size_t m, size_t limit,
               std::vector<SourceChar> &found);
 
@@ -48,6 +52,11 @@ class ReplacementCheck {
     bool active_ = true;     // false: the charsets are the same, nothing is replaced
     bool single_ = false;    // a single-byte source: the table below decides
     bool table_[256] = {};   // replaced bytes of a single-byte source
+    bool by_code_ = false;   // a stateless multibyte source: the tables below decide
+    // Per character of one, two or more bytes (by their value): 0 not yet
+    // checked, 1 kept, 2 replaced.
+    std::vector<uint8_t> one_, two_;
+    std::unordered_map<uint32_t, uint8_t> longer_;
     LangId src_ = {};
     NlsStatus forward_ = {}, back_ = {};
     std::vector<uint8_t> back_text_, char_in_, char_out_, char_back_, own_a_, own_b_;
