@@ -269,6 +269,11 @@ TEST_F(ConvertFiles, SeveralInputsStandardInputAndDashNames) {
     EXPECT_EQ(missing.out, "e");
     EXPECT_EQ(missing.err, "velnls: convert: cannot open 'nosuch': No such file or directory\n"
                            "velnls: convert: a: 1 character replaced, the first at byte 0\n");
+    for (const char *from : {"latin1", "UTF-8"}) {
+        const auto dir = sh({"convert", "-f", from, "-t", "ascii", "."});
+        EXPECT_EQ(dir.status, 1);
+        EXPECT_EQ(dir.err, "velnls: convert: cannot read '.': Is a directory\n");
+    }
 }
 
 TEST_F(ConvertFiles, OutputFileIsWrittenWholeOrNotAtAll) {

@@ -343,14 +343,21 @@ int strict_stop(const std::string &name, uint64_t offset) {
                    std::to_string(offset));
 }
 
+int cannot_read(const std::string &name, int error) {
+    return failure("convert: cannot read '" + name + "': " + std::strerror(error));
+}
+
 // Converts one input; a strict stop sets *stopped.
 int convert_stream(std::FILE *in, const std::string &name, const std::string &where,
                    const CharsetDesc *to, const CharsetDesc *from, Mode mode, std::FILE *out,
                    bool *stopped) {
     BlockConverter conv(to, from, mode);
     std::vector<uint8_t> block(block_size());
+    int read_error = 0;
+    errno = 0;
     for (;;) {
         const size_t n = std::fread(block.data(), 1, block.size(), in);
+        if (std::ferror(in) && !read_error) read_error = errno ? errno : EIO;
         const bool last = n < block.size() && (std::feof(in) || std::ferror(in));
         if (!conv.feed(block.data(), n, out, last))
             return failure("convert: conversion output overflowed");
@@ -361,7 +368,7 @@ int convert_stream(std::FILE *in, const std::string &name, const std::string &wh
         if (std::ferror(out)) return exit_ok; // the caller reports the failed write
         if (last) break;
     }
-    if (std::ferror(in)) return failure("convert: cannot read '" + name + "'");
+    if (read_error) return cannot_read(name, read_error);
     if (size_t rest = conv.leftover()) {
         // An incomplete character at the end is invalid input: left out with
         // -c, a stop with --strict, and otherwise a failure (it has no
@@ -389,9 +396,12 @@ int convert_utf8_stream(std::FILE *in, const std::string &name, const std::strin
                         const CharsetDesc *cs, bool from_utf8, Mode mode, std::FILE *out,
                         bool *stopped) {
     std::vector<uint8_t> block(block_size());
+    int read_error = 0;
+    errno = 0;
     Utf8Stream stream(cs, from_utf8, mode == Mode::strict, mode == Mode::omit);
     for (;;) {
         const size_t n = std::fread(block.data(), 1, block.size(), in);
+        if (std::ferror(in) && !read_error) read_error = errno ? errno : EIO;
         const bool last = n < block.size() && (std::feof(in) || std::ferror(in));
         if (!cs) {
             if (n) std::fwrite(block.data(), 1, n, out);
@@ -402,7 +412,7 @@ int convert_utf8_stream(std::FILE *in, const std::string &name, const std::strin
         if (std::ferror(out)) return exit_ok; // the caller reports the failed write
         if (last) break;
     }
-    if (std::ferror(in)) return failure("convert: cannot read '" + name + "'");
+    if (read_error) return cannot_read(name, read_error);
     const Replacements &r = stream.replacements();
     Tally t;
     t.note(r.count, r.first);
