@@ -141,6 +141,9 @@ TEST(VelnlsConvertOptions, UsageErrors) {
         {{"-f", "US7ASCII", "--to-code=latin-one"},
          "velnls: convert: unknown charset 'latin-one' (try velnls convert -l; nearest: LATIN, "
          "LATIN1, LATIN2)\n"},
+        {{"-f", "utf-16", "-t", "US7ASCII"},
+         "velnls: convert: unknown charset 'utf-16' (try velnls convert -l; nearest: UTF-8, "
+         "CP916, IBM916)\n"},
         {{"-f", "US7ASCII", "-t"}, "velnls: convert: -t needs a character set name\n"},
         {{"-f", "US7ASCII", "-t", "US7ASCII", "-o"}, "velnls: convert: -o needs a file name\n"},
         {{"-f", "US7ASCII"}, "velnls: convert: needs -f FROM and -t TO (try velnls convert --help)\n"},

@@ -316,7 +316,7 @@ const CharsetDesc *resolve(const std::string &name) {
 
 int unknown_charset(const std::string &name) {
     std::string nearest;
-    for (const std::string &n : nearest_charset_names(name)) nearest += (nearest.empty() ? "" : ", ") + n;
+    for (const std::string &n : nearest_charset_names(name, 3, {"UTF-8"})) nearest += (nearest.empty() ? "" : ", ") + n;
     return usage_error("convert: unknown charset '" + name + "' (try velnls convert -l; nearest: " +
                        nearest + ")");
 }
