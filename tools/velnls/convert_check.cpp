@@ -15,7 +15,8 @@ ReplacementCheck::ReplacementCheck(const CharsetDesc *to, const CharsetDesc *fro
     if (shaping) single_ = false;
     by_code_ = !single_ && !shaping && !(from->flags & (LIC_SHIFT_BASED | LIC_SINGLE_BYTE)) &&
                from->lead_bytes;
-    if (by_code_) {
+    by_shift_ = !shaping && (from->flags & LIC_SHIFT_BASED) && from->max_width == 2;
+    if (by_code_ || by_shift_) {
         one_.assign(256, 0);
         two_.assign(65536, 0);
     }
@@ -128,7 +129,7 @@ void ReplacementCheck::find(const uint8_t *in, size_t n, const uint8_t *out, siz
         }
         return;
     }
-    if (convert(back_text_, from_, out, m, to_, back_) == n &&
+    if (!by_shift_ && convert(back_text_, from_, out, m, to_, back_) == n &&
         std::memcmp(back_text_.data(), in, n) == 0)
         return;
     CharCursor w;
@@ -143,7 +144,11 @@ void ReplacementCheck::find(const uint8_t *in, size_t n, const uint8_t *out, siz
         // The character's own bytes: not the shift bytes after it, nor past a
         // zero byte that ended it early.
         const size_t len = std::min<size_t>(std::max<uint32_t>(own, 1u), next - at);
-        if (replaced(in + at, len, shifted)) {
+        uint8_t *known = nullptr;
+        if (by_shift_ && len == (shifted ? 2u : 1u))
+            known = shifted ? &two_[in[at] << 8 | in[at + 1]] : &one_[in[at]];
+        if (known && *known == 0) *known = replaced(in + at, len, shifted) ? 2 : 1;
+        if (known ? *known == 2 : replaced(in + at, len, shifted)) {
             found.push_back({at, len});
             if (found.size() == limit) return;
         }

@@ -29,11 +29,11 @@ class ReplacementCheck {
     // characters and starts unshifted or with its own shift byte.
     //
     // A single-byte source is looked up in a table of its 256 bytes made once;
-    // a multibyte source without shift states in a table of the characters met
-    // so far, each checked once. Otherwise (a shift-based source, or Arabic
-    // shaping, where a character's conversion depends on its neighbours) the
-    // block's output is converted back first: when that gives the block again
-    // nothing was replaced, and only blocks that differ are taken apart
+    // a multibyte source in a table of the characters met so far (by their
+    // shift state too in a shift-based one), each checked once. With Arabic
+    // shaping, where a character's conversion depends on its neighbours, the
+    // block's output is converted back first instead: when that gives the block
+    // again nothing was replaced, and only blocks that differ are taken apart
     // character by character.
     void find(const uint8_t *in, size_t n, const uint8_t *out, size_t m, size_t limit,
               std::vector<SourceChar> &found);
@@ -53,6 +53,8 @@ class ReplacementCheck {
     bool single_ = false;    // a single-byte source: the table below decides
     bool table_[256] = {};   // replaced bytes of a single-byte source
     bool by_code_ = false;   // a stateless multibyte source: the tables below decide
+    bool by_shift_ = false;  // a shift-based source: they decide, by state (one_ single
+                             // bytes, two_ double-byte characters)
     // Per character of one, two or more bytes (by their value): 0 not yet
     // checked, 1 kept, 2 replaced.
     std::vector<uint8_t> one_, two_;
