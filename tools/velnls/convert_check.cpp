@@ -16,6 +16,7 @@ ReplacementCheck::ReplacementCheck(const CharsetDesc *to, const CharsetDesc *fro
     by_code_ = !single_ && !shaping && !(from->flags & (LIC_SHIFT_BASED | LIC_SINGLE_BYTE)) &&
                from->lead_bytes;
     by_shift_ = !shaping && (from->flags & LIC_SHIFT_BASED) && from->max_width == 2;
+    if (by_code_) step_.assign(65536, 0);
     if (by_code_ || by_shift_) {
         one_.assign(256, 0);
         two_.assign(65536, 0);
@@ -98,21 +99,19 @@ void ReplacementCheck::find(const uint8_t *in, size_t n, const uint8_t *out, siz
         return;
     }
     if (by_code_) {
-        const uint16_t *lead = from_->lead_bytes;
+        const uint16_t *const lead = from_->lead_bytes;
+        const uint8_t *const step = step_.data();
         for (size_t i = 0; i < n;) {
-            const uint8_t b = in[i];
-            if ((lead[b] & 3u) == 0) { // a single byte
-                if (one_[b] == 1) {
-                    ++i;
-                    continue;
-                }
-            } else if ((lead[b] & 3u) == 1 && i + 1 < n && in[i + 1] != 0) {
-                const uint8_t k = two_[b << 8 | in[i + 1]];
-                if (k == 1) {
-                    i += 2;
+            // The common case, without a branch on the character's length: a
+            // character known to be kept, stepped over by the table of the
+            // byte pair it starts.
+            if (i + 1 < n) {
+                if (const uint8_t k = step[in[i] << 8 | in[i + 1]]) {
+                    i += k;
                     continue;
                 }
             }
+            const uint8_t b = in[i];
             size_t len = std::min<size_t>((lead[b] & 3u) + 1u, n - i);
             // A zero byte ends a character early, as the cursor steps it.
             for (size_t k = 1; k < len; ++k)
@@ -120,7 +119,14 @@ void ReplacementCheck::find(const uint8_t *in, size_t n, const uint8_t *out, siz
             uint32_t code = 0;
             for (size_t k = 0; k < len; ++k) code = code << 8 | in[i + k];
             uint8_t *known = len == 1 ? &one_[code] : len == 2 ? &two_[code] : &longer_[code];
-            if (*known == 0) *known = replaced(in + i, len, false) ? 2 : 1;
+            if (*known == 0) {
+                *known = replaced(in + i, len, false) ? 2 : 1;
+                // The steps over it: a single byte whatever follows it, a pair
+                // (without a zero byte) as it is.
+                if (*known == 1 && len == 1 && (lead[b] & 3u) == 0)
+                    std::memset(&step_[b << 8], 1, 256);
+                if (*known == 1 && len == 2 && (lead[b] & 3u) == 1) step_[code] = 2;
+            }
             if (*known == 2) {
                 found.push_back({i, len});
                 if (found.size() == limit) return;
