@@ -194,6 +194,11 @@ TEST(VelnlsConvertOptions, ReplacedCharactersAreReportedLeftOutOrAStop) {
         {"JA16SJIS", "JA16DBCS", "A\x88\x9F\x80\x88\x9F",
          "\xC1\x0E\x48\x67\x0F\x6F\x0E\x48\x67\x0F", "\xC1\x0E\x48\x67\x48\x67\x0F",
          "\xC1\x0E\x48\x67\x0F", "1 character %s, the first at byte 3", 3},
+        // A zero byte ends the character its lead byte began (as the cursor
+        // steps it): the lead byte alone is invalid, the zero byte kept.
+        {"JA16SJIS", "JA16EUC", std::string("A\x88\x00\x88\x9F\xEA\xA4", 7),
+         "A\xAF\xE1\xB0\xA1\xA1\xA9", std::string("A\x00\xB0\xA1", 4), "A",
+         "2 characters %s, the first at byte 1", 1},
         // Into UTF-8, through the same options and report.
         {"JA16SJIS", "UTF-8", "A\x80\x88\x9F", "A\xEF\xBF\xBD\xE4\xBA\x9C", "A\xE4\xBA\x9C", "A",
          "1 character %s, the first at byte 1", 1},

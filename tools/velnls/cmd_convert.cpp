@@ -83,12 +83,14 @@ class BlockConverter {
             shift_out_due_ = false;
         }
         in_.insert(in_.end(), data, data + n);
-        size_t usable = complete_prefix();
+        const size_t limit = mode_ == Mode::strict ? 1 : SIZE_MAX;
+        size_t usable = 0;
+        const bool checked = check_.find_in_prefix(in_.data(), in_.size(), limit, found_, usable);
+        if (!checked) usable = complete_prefix();
         if (usable == 0 && !last) return true;
         uint32_t w = 0;
         if (!convert(in_.data(), usable, w)) return false;
-        check_.find(in_.data(), usable, out_.data(), w, mode_ == Mode::strict ? 1 : SIZE_MAX,
-                    found_);
+        if (!checked) check_.find(in_.data(), usable, out_.data(), w, limit, found_);
         if (!found_.empty()) {
             tally_.note(found_.size(), offset_of(found_[0].pos));
             if (mode_ != Mode::replace) {

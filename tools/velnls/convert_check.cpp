@@ -86,36 +86,38 @@ bool ReplacementCheck::replaced(const uint8_t *c, size_t len, bool shifted) {
     return own_a_ != own_b_;
 }
 
-void ReplacementCheck::find(const uint8_t *in, size_t n, const uint8_t *out, size_t m,
-                            size_t limit, std::vector<SourceChar> &found) {
+bool ReplacementCheck::find_in_prefix(const uint8_t *in, size_t n, size_t limit,
+                                      std::vector<SourceChar> &found, size_t &prefix) {
     found.clear();
-    if (!active_ || limit == 0 || n == 0) return;
-    if (single_) {
-        for (size_t i = 0; i < n; ++i)
-            if (table_[in[i]]) {
-                found.push_back({i, 1});
-                if (found.size() == limit) return;
+    if (!active_ || !by_code_) return false;
+    prefix = scan_by_code(in, n, limit, found, true);
+    return true;
+}
+
+size_t ReplacementCheck::scan_by_code(const uint8_t *in, size_t n, size_t limit,
+                                      std::vector<SourceChar> &found, bool whole_only) {
+    const uint16_t *const lead = from_->lead_bytes;
+    const uint8_t *const step = step_.data();
+    bool checking = limit > 0;
+    size_t i = 0;
+    while (i < n) {
+        // The common case, without a branch on the character's length: a
+        // character known to be kept, stepped over by the table of the byte
+        // pair it starts.
+        if (i + 1 < n) {
+            if (const uint8_t k = step[in[i] << 8 | in[i + 1]]) {
+                i += k;
+                continue;
             }
-        return;
-    }
-    if (by_code_) {
-        const uint16_t *const lead = from_->lead_bytes;
-        const uint8_t *const step = step_.data();
-        for (size_t i = 0; i < n;) {
-            // The common case, without a branch on the character's length: a
-            // character known to be kept, stepped over by the table of the
-            // byte pair it starts.
-            if (i + 1 < n) {
-                if (const uint8_t k = step[in[i] << 8 | in[i + 1]]) {
-                    i += k;
-                    continue;
-                }
-            }
-            const uint8_t b = in[i];
-            size_t len = std::min<size_t>((lead[b] & 3u) + 1u, n - i);
-            // A zero byte ends a character early, as the cursor steps it.
-            for (size_t k = 1; k < len; ++k)
-                if (in[i + k] == 0) len = k;
+        }
+        const uint8_t b = in[i];
+        const size_t full = (lead[b] & 3u) + 1u;
+        size_t len = std::min(full, n - i);
+        // A zero byte ends a character early, as the cursor steps it.
+        for (size_t k = 1; k < len; ++k)
+            if (in[i + k] == 0) len = k;
+        if (whole_only && len == n - i && len < full) break; // the rest is still to come
+        if (checking) {
             uint32_t code = 0;
             for (size_t k = 0; k < len; ++k) code = code << 8 | in[i + k];
             uint8_t *known = len == 1 ? &one_[code] : len == 2 ? &two_[code] : &longer_[code];
@@ -129,10 +131,31 @@ void ReplacementCheck::find(const uint8_t *in, size_t n, const uint8_t *out, siz
             }
             if (*known == 2) {
                 found.push_back({i, len});
+                if (found.size() == limit) {
+                    if (!whole_only) return i + len;
+                    checking = false;
+                }
+            }
+        }
+        i += len;
+    }
+    return i;
+}
+
+void ReplacementCheck::find(const uint8_t *in, size_t n, const uint8_t *out, size_t m,
+                            size_t limit, std::vector<SourceChar> &found) {
+    found.clear();
+    if (!active_ || limit == 0 || n == 0) return;
+    if (single_) {
+        for (size_t i = 0; i < n; ++i)
+            if (table_[in[i]]) {
+                found.push_back({i, 1});
                 if (found.size() == limit) return;
             }
-            i += len;
-        }
+        return;
+    }
+    if (by_code_) {
+        scan_by_code(in, n, limit, found, false);
         return;
     }
     if (!by_shift_ && convert(back_text_, from_, out, m, to_, back_) == n &&

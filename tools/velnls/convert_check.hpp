@@ -38,7 +38,17 @@ class ReplacementCheck {
     void find(const uint8_t *in, size_t n, const uint8_t *out, size_t m, size_t limit,
               std::vector<SourceChar> &found);
 
+    // For a stateless multibyte source, the same search over the whole
+    // characters at the front of in[0..n), whose length it sets in prefix (a
+    // character cut by the end of in is left for later): one walk that both
+    // delimits and checks. False (nothing done) for other sources.
+    bool find_in_prefix(const uint8_t *in, size_t n, size_t limit, std::vector<SourceChar> &found,
+                        size_t &prefix);
+
   private:
+    // The walk of a stateless multibyte source; returns where it ended.
+    size_t scan_by_code(const uint8_t *in, size_t n, size_t limit, std::vector<SourceChar> &found,
+                        bool whole_only);
     // Whether one character (its own bytes, in the given shift state) is
     // replaced: its conversion converted back is not the character again.
     bool replaced(const uint8_t *c, size_t len, bool shifted);
