@@ -70,31 +70,31 @@ TEST(DateCalc, Functions) {
 
 TEST(DateCalc, Errors) {
     check({
-        {{"date", "calc", "zone", "PST "}, 1, "velnls: date error 1857\n"},
-        {{"date", "calc", "calendar", "0"}, 1, "velnls: date error 1854\n"},
-        {{"date", "calc", "yearday", "1995", "366"}, 1, "velnls: date error 1848\n"},
-        {{"date", "calc", "add-months", "4712-12-01", "1"}, 1, "velnls: date error 1841\n"},
-        {{"date", "calc", "round", "4712-07-01", "10"}, 1, "velnls: date error 1841\n"},
-        {{"date", "calc", "trunc", "1995-07-19", "11"}, 1, "velnls: date error 1421\n"},
+        {{"date", "calc", "zone", "PST "}, 1, "velnls: date calc: date error 1857\n"},
+        {{"date", "calc", "calendar", "0"}, 1, "velnls: date calc: date error 1854\n"},
+        {{"date", "calc", "yearday", "1995", "366"}, 1, "velnls: date calc: date error 1848\n"},
+        {{"date", "calc", "add-months", "4712-12-01", "1"},
+         1,
+         "velnls: date calc: date error 1841\n"},
+        {{"date", "calc", "round", "4712-07-01", "10"}, 1, "velnls: date calc: date error 1841\n"},
+        {{"date", "calc", "trunc", "1995-07-19", "11"}, 1, "velnls: date calc: date error 1421\n"},
         {{"date", "calc", "add-months", "1995-1-1x", "1"},
          2,
-         "velnls: bad date '1995-1-1x' (write [-]YYYY-MM-DD HH:MI:SS)\n"},
+         "velnls: date calc: bad date '1995-1-1x' (write [-]YYYY-MM-DD HH:MI:SS)\n"},
         {{"date", "calc", "add-months", "1995-01-01 10:00", "1"},
          2,
-         "velnls: bad date '1995-01-01 10:00' (write [-]YYYY-MM-DD HH:MI:SS)\n"},
+         "velnls: date calc: bad date '1995-01-01 10:00' (write [-]YYYY-MM-DD HH:MI:SS)\n"},
         {{"date", "calc", "julian", "1995", "1"},
          2,
-         "velnls: usage: velnls date calc julian Y M D\n"},
+         "velnls: date calc: usage: velnls date calc julian Y M D\n"},
         {{"date", "calc", "nothing"},
          2,
-         "velnls: unknown date calc function 'nothing' (try velnls date calc --help)\n"},
-        {{"date", "calc", "--bogus", "julian"},
-         2,
-         "velnls: unknown option '--bogus' (an operand that begins with - follows --)\n"},
+         "velnls: date calc: unknown date calc function 'nothing' (try velnls date calc --help)\n"},
+        {{"date", "calc", "--bogus", "julian"}, 2, "velnls: date calc: unknown option '--bogus'\n"},
         {{"date", "calc", "check", "2", "0102"},
          2,
-         "velnls: bad seven-byte date '0102' (7 bytes in hex)\n"},
-        {{"date", "calc", "julian", "x", "1", "1"}, 2, "velnls: bad year 'x'\n"},
+         "velnls: date calc: bad seven-byte date '0102' (7 bytes in hex)\n"},
+        {{"date", "calc", "julian", "x", "1", "1"}, 2, "velnls: date calc: bad year 'x'\n"},
     });
 }
 
@@ -115,8 +115,8 @@ TEST(Spell, Command) {
         {{"spell", "1000000000"}, 0, "NULL\n"},
         {{"spell", "--roman", "--year", "5"},
          2,
-         "velnls: spell takes one of --ordinal, --year, --suffix, --roman\n"},
-        {{"spell", "five"}, 2, "velnls: bad number 'five'\n"},
+         "velnls: spell: takes one of --ordinal, --year, --suffix, --roman\n"},
+        {{"spell", "five"}, 2, "velnls: spell: bad number 'five'\n"},
     });
 }
 
@@ -129,7 +129,9 @@ TEST(Strftime, Command) {
          0,
          "sonntag 05. m\xE4rz\n"},
         {{"strftime", "%q", "1995-03-05"}, 0, "?\n"},
-        {{"strftime", "%d"}, 2, "velnls: usage: velnls strftime [--locale L] FORMAT DATE\n"},
+        {{"strftime", "%d"},
+         2,
+         "velnls: strftime: usage: velnls strftime [--locale L] FORMAT DATE\n"},
     });
     // NLS_LANG chooses the handle when --locale is not given.
     check({{{"strftime", "%A", "1995-03-05"}, 0, "sonntag\n"}},

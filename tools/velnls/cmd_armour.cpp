@@ -26,12 +26,15 @@ struct Options {
 int parse(const char *command, const std::vector<std::string> &args, Options &o) {
     std::string charset, file;
     bool have_file = false;
+    bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-c" || args[i] == "--charset") {
+        if (options && args[i] == "--") {
+            options = false;
+        } else if (options && (args[i] == "-c" || args[i] == "--charset")) {
             if (i + 1 == args.size())
                 return usage_error(std::string(command) + ": -c needs a value");
             charset = args[++i];
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
+        } else if (options && args[i].size() > 1 && args[i][0] == '-') {
             return usage_error(std::string(command) + ": unknown option '" + args[i] + "'");
         } else if (!have_file) {
             file = args[i];
@@ -47,9 +50,7 @@ int parse(const char *command, const std::vector<std::string> &args, Options &o)
     lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &o.handle);
     if (have_file && file != "-") {
         o.in = std::fopen(file.c_str(), "rb");
-        if (!o.in)
-            return failure(std::string(command) + ": cannot open '" + file +
-                           "': " + std::strerror(errno));
+        if (!o.in) return cannot_open(file);
         o.name = "'" + file + "'";
     }
     return exit_ok;

@@ -19,10 +19,10 @@ int run_compare(const std::vector<std::string> &arguments) {
 }
 
 const Command compare_command{
-    "compare", "compare [--locale LOCALE] [--sort NAME] [--ignore-case] A B",
+    "compare", "compare [--locale LOCALE] [--strict] [--sort NAME] [--ignore-case] [--] A B",
     "Compares A and B (text in the handle's charset) under the linguistic sort of\n"
     "the handle built from LOCALE, or from NLS_LANG, and prints -1, 0 or 1.\n"
-    "--sort overrides the handle's sort; --ignore-case compares without case.",
+    "--sort overrides the handle's sort; --ignore-case compares without case.\n" VELNLS_LOCALE_HELP,
     run_compare};
 
 } // namespace
