@@ -43,8 +43,7 @@ TEST(VelnlsOutput, EveryFailedWriteIsReported) {
         SCOPED_TRACE(c.args[0]);
         auto [status, err] = run_into_full_device(c.args);
         EXPECT_EQ(status, 1);
-        EXPECT_NE(err.find("velnls: " + c.command +
-                           ": cannot write standard output: No space left on device"),
+        EXPECT_NE(err.find("velnls: " + c.command + ": cannot write standard output: No space left on device"),
                   std::string::npos)
             << err;
     }

@@ -22,24 +22,21 @@ using veltest::velnls;
 constexpr const char *german = "GERMAN_GERMANY.WE8ISO8859P1";
 
 class SortOptions : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         char d[] = "/tmp/velnlssortXXXXXX";
         ASSERT_NE(mkdtemp(d), nullptr);
         dir = d;
         locales = dir + "/locales";
-        const std::string make = "mkdir -p " + quote(locales) +
-                                 " && localedef -c -i de_DE -f ISO-8859-1 " +
+        const std::string make = "mkdir -p " + quote(locales) + " && localedef -c -i de_DE -f ISO-8859-1 " +
                                  quote(locales + "/de_DE.ISO-8859-1") + " >/dev/null 2>&1";
         have_gnu = std::system(make.c_str()) == 0;
         std::mt19937 rng(5);
         std::ofstream f(dir + "/fields.txt"), w(dir + "/words.txt");
         for (int i = 0; i < 500; ++i) {
             std::string word, number, tail;
-            for (int k = 0, n = 1 + static_cast<int>(rng() % 4); k < n; ++k)
-                word += "abcde"[rng() % 5];
-            for (int k = 0, n = 1 + static_cast<int>(rng() % 2); k < n; ++k)
-                number += "0123456789"[rng() % 10];
+            for (int k = 0, n = 1 + static_cast<int>(rng() % 4); k < n; ++k) word += "abcde"[rng() % 5];
+            for (int k = 0, n = 1 + static_cast<int>(rng() % 2); k < n; ++k) number += "0123456789"[rng() % 10];
             for (int k = 0; k < 2; ++k) tail += "xyz"[rng() % 3];
             f << word << ':' << number << ':' << tail << '\n';
             w << word << '\n';
@@ -105,8 +102,7 @@ TEST_F(SortOptions, CheckOutputFileAndZeroTerminatedLines) {
     const std::string fields = dir + "/fields.txt";
     const auto unsorted = velnls({"sort", "--locale", german, "-c", fields});
     EXPECT_EQ(unsorted.status, 1);
-    EXPECT_EQ(unsorted.err.rfind("velnls: sort: " + fields + ":2: disorder: ", 0), 0u)
-        << unsorted.err;
+    EXPECT_EQ(unsorted.err.rfind("velnls: sort: " + fields + ":2: disorder: ", 0), 0u) << unsorted.err;
     const auto quiet = velnls({"sort", "-C", fields});
     EXPECT_EQ(quiet.status, 1);
     EXPECT_EQ(quiet.err, "");
@@ -160,23 +156,20 @@ TEST_F(SortOptions, InputLargerThanTheBufferIsMergedInBoundedMemory) {
         std::string line;
         for (size_t written = 0; written < (12u << 20);) {
             line.clear();
-            for (int k = 0, n = 4 + static_cast<int>(rng() % 20); k < n; ++k)
-                line += "abcdefgABC"[rng() % 10];
+            for (int k = 0, n = 4 + static_cast<int>(rng() % 20); k < n; ++k) line += "abcdefgABC"[rng() % 10];
             f << line << '\n';
             written += line.size() + 1;
         }
     }
     const std::string merged = dir + "/merged.txt", whole = dir + "/whole.txt";
     long bounded_kib = 0, whole_kib = 0;
-    ASSERT_EQ(run_measured(
-                  {"sort", "--locale", german, "-f", "-S", "2M", "--parallel=2", "-o", merged, big},
-                  &bounded_kib),
+    ASSERT_EQ(run_measured({"sort", "--locale", german, "-f", "-S", "2M", "--parallel=2", "-o", merged, big},
+                           &bounded_kib),
               0);
     ASSERT_EQ(run_measured({"sort", "--locale", german, "-f", "-o", whole, big}, &whole_kib), 0);
     EXPECT_TRUE(slurp(merged) == slurp(whole));
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    EXPECT_LT(bounded_kib, 16 * 1024)
-        << "peak KiB of the bounded sort; the whole sort took " << whole_kib;
+    EXPECT_LT(bounded_kib, 16 * 1024) << "peak KiB of the bounded sort; the whole sort took " << whole_kib;
 #endif
     const auto unique = velnls({"sort", "-u", "-S", "1M", big});
     const auto unique_whole = velnls({"sort", "-u", big});

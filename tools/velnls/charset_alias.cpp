@@ -44,10 +44,8 @@ size_t edit_distance(const std::string &a, const std::string &b) {
 const char *charset_for_alias(const std::string &name) {
     const std::string key = upper(name);
     const Alias *end = aliases + sizeof aliases / sizeof aliases[0];
-    const Alias *found =
-        std::lower_bound(aliases, end, key, [](const Alias &a, const std::string &k) {
-            return std::strcmp(a.name, k.c_str()) < 0;
-        });
+    const Alias *found = std::lower_bound(
+        aliases, end, key, [](const Alias &a, const std::string &k) { return std::strcmp(a.name, k.c_str()) < 0; });
     return found != end && key == found->name ? found->charset : nullptr;
 }
 
@@ -61,8 +59,7 @@ std::vector<std::string> aliases_of(const char *charset) {
 std::vector<std::string> nearest_charset_names(const std::string &name, size_t count) {
     const std::string key = upper(name);
     std::vector<std::pair<size_t, std::string>> scored;
-    for (int i = 0; lictbn[i]; ++i)
-        scored.emplace_back(edit_distance(key, lictbn[i]->name), lictbn[i]->name);
+    for (int i = 0; lictbn[i]; ++i) scored.emplace_back(edit_distance(key, lictbn[i]->name), lictbn[i]->name);
     for (const Alias &a : aliases) scored.emplace_back(edit_distance(key, a.name), a.name);
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto &x, const auto &y) { return x.first < y.first; });

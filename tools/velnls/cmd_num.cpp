@@ -31,9 +31,7 @@ double parse_double(const std::string &arg) {
     return v;
 }
 
-void print(const Num &x) {
-    std::printf("%s\n", format(x).c_str());
-}
+void print(const Num &x) { std::printf("%s\n", format(x).c_str()); }
 
 void need(const std::vector<std::string> &args, size_t count, const char *synopsis) {
     if (args.size() - 1 != count) throw Usage{std::string("usage: velnls num ") + synopsis};
@@ -69,28 +67,19 @@ void inc_fn(const uint8_t *a, int32_t al, uint8_t *o, uint32_t *ol) {
     *ol = static_cast<uint32_t>(al);
     lnminc(o, ol);
 }
-void floor_fn(const uint8_t *a, int32_t al, uint8_t *o, uint32_t *ol) {
-    lnmflo(a, al, o, ol, 0);
-}
-void ceil_fn(const uint8_t *a, int32_t al, uint8_t *o, uint32_t *ol) {
-    lnmflo(a, al, o, ol, 1);
-}
-void ipow_fn(const uint8_t *a, int32_t al, uint8_t *o, uint32_t *ol, int32_t k) {
-    lnmpow(a, al, o, ol, k);
-}
+void floor_fn(const uint8_t *a, int32_t al, uint8_t *o, uint32_t *ol) { lnmflo(a, al, o, ol, 0); }
+void ceil_fn(const uint8_t *a, int32_t al, uint8_t *o, uint32_t *ol) { lnmflo(a, al, o, ol, 1); }
+void ipow_fn(const uint8_t *a, int32_t al, uint8_t *o, uint32_t *ol, int32_t k) { lnmpow(a, al, o, ol, k); }
 
-const BinOp binary_ops[] = {{"add", add_fn}, {"sub", sub_fn}, {"mul", lnmmul},  {"div", lnmdiv},
+const BinOp binary_ops[] = {{"add", add_fn}, {"sub", sub_fn}, {"mul", lnmmul}, {"div", lnmdiv},
                             {"mod", lnmmod}, {"log", lnmlog}, {"power", lnmbex}};
-const UnOp unary_ops[] = {
-    {"neg", lnmneg, 0},          {"abs", lnmabs, 0},         {"inc", inc_fn, 0},
-    {"sqrt", lnmsqr, 0},         {"ln", lnmln, 0},           {"floor", floor_fn, 0},
-    {"ceil", ceil_fn, 0},        {"exp", nullptr, LNM_EXP},  {"sin", nullptr, LNM_SIN},
-    {"cos", nullptr, LNM_COS},   {"tan", nullptr, LNM_TAN},  {"sinh", nullptr, LNM_SINH},
-    {"cosh", nullptr, LNM_COSH}, {"tanh", nullptr, LNM_TANH}};
-const IntOp int_ops[] = {{"ipow", ipow_fn, "exponent"},
-                         {"round", lnmrou, "places"},
-                         {"trunc", lnmtru, "places"},
-                         {"digits", lnmfpr, "digit count"}};
+const UnOp unary_ops[] = {{"neg", lnmneg, 0},       {"abs", lnmabs, 0},        {"inc", inc_fn, 0},
+                          {"sqrt", lnmsqr, 0},      {"ln", lnmln, 0},          {"floor", floor_fn, 0},
+                          {"ceil", ceil_fn, 0},     {"exp", nullptr, LNM_EXP}, {"sin", nullptr, LNM_SIN},
+                          {"cos", nullptr, LNM_COS}, {"tan", nullptr, LNM_TAN}, {"sinh", nullptr, LNM_SINH},
+                          {"cosh", nullptr, LNM_COSH}, {"tanh", nullptr, LNM_TANH}};
+const IntOp int_ops[] = {{"ipow", ipow_fn, "exponent"}, {"round", lnmrou, "places"},
+                         {"trunc", lnmtru, "places"},   {"digits", lnmfpr, "digit count"}};
 
 int64_t read_machine(const uint8_t *buf, uint32_t size, uint32_t kind) {
     if (size == 1) return kind ? static_cast<int64_t>(static_cast<int8_t>(buf[0])) : buf[0];
@@ -108,10 +97,7 @@ int run(const std::vector<std::string> &args) {
     const std::string &op = args[0];
     for (const BinOp &o : binary_ops) {
         if (op != o.name) continue;
-        need(args, 2,
-             (op == "log"     ? "log BASE A"
-              : op == "power" ? "power BASE EXP"
-                              : (op + " A B").c_str()));
+        need(args, 2, (op == "log" ? "log BASE A" : op == "power" ? "power BASE EXP" : (op + " A B").c_str()));
         Num a = parse_number(args[1]), b = parse_number(args[2]), r;
         o.fn(a.p(), a.len(), b.p(), b.len(), r.b, &r.n);
         print(r);
@@ -121,20 +107,14 @@ int run(const std::vector<std::string> &args) {
         if (op != o.name) continue;
         need(args, 1, (op + " A").c_str());
         Num a = parse_number(args[1]), r;
-        if (o.fn)
-            o.fn(a.p(), a.len(), r.b, &r.n);
-        else
-            lnmqtra(a.p(), a.len(), r.b, &r.n, o.code);
+        if (o.fn) o.fn(a.p(), a.len(), r.b, &r.n);
+        else lnmqtra(a.p(), a.len(), r.b, &r.n, o.code);
         print(r);
         return exit_ok;
     }
     for (const IntOp &o : int_ops) {
         if (op != o.name) continue;
-        need(args, 2,
-             (op + (op == "ipow"     ? " A N"
-                    : op == "digits" ? " A N"
-                                     : " A PLACES"))
-                 .c_str());
+        need(args, 2, (op + (op == "ipow" ? " A N" : op == "digits" ? " A N" : " A PLACES")).c_str());
         Num a = parse_number(args[1]), r;
         int32_t k = parse_int32(args[2], o.what);
         o.fn(a.p(), a.len(), r.b, &r.n, k);
@@ -144,8 +124,7 @@ int run(const std::vector<std::string> &args) {
     if (op == "scale") {
         need(args, 3, "scale A INTDIGITS PLACES");
         Num a = parse_number(args[1]), r;
-        int32_t intd = parse_int32(args[2], "integer digit count"),
-                places = parse_int32(args[3], "places");
+        int32_t intd = parse_int32(args[2], "integer digit count"), places = parse_int32(args[3], "places");
         int32_t overflow = 0;
         lnmsca(a.p(), a.len(), r.b, &r.n, intd, places, &overflow);
         std::printf("%s\t%" PRId32 "\n", format(r).c_str(), overflow);
@@ -154,8 +133,7 @@ int run(const std::vector<std::string> &args) {
     if (op == "sign" || op == "int") {
         need(args, 1, (op + " A").c_str());
         Num a = parse_number(args[1]);
-        std::printf("%" PRId32 "\n",
-                    op == "sign" ? lnmsgn(a.p(), a.len()) : lnmint(a.p(), a.len()));
+        std::printf("%" PRId32 "\n", op == "sign" ? lnmsgn(a.p(), a.len()) : lnmint(a.p(), a.len()));
         return exit_ok;
     }
     if (op == "fromint") {
@@ -168,13 +146,9 @@ int run(const std::vector<std::string> &args) {
         int64_t v = parse_integer(args[3], lo, hi, "integer");
         uint8_t value[8] = {};
         uint32_t u = static_cast<uint32_t>(v);
-        if (size == 1)
-            value[0] = static_cast<uint8_t>(u);
-        else if (size == 2) {
-            uint16_t h = static_cast<uint16_t>(u);
-            std::memcpy(value, &h, 2);
-        } else
-            std::memcpy(value, &u, 4);
+        if (size == 1) value[0] = static_cast<uint8_t>(u);
+        else if (size == 2) { uint16_t h = static_cast<uint16_t>(u); std::memcpy(value, &h, 2); }
+        else std::memcpy(value, &u, 4);
         Num r;
         int32_t status = lnmmin(value, size, kind, r.b, &r.n);
         if (status != 0) {
@@ -185,19 +159,14 @@ int run(const std::vector<std::string> &args) {
         return exit_ok;
     }
     if (op == "toint") {
-        if (args.size() == 5 && args[4] != "wrap")
-            throw Usage{"usage: velnls num toint SIZE KIND A [wrap]"};
-        if (args.size() != 4 && args.size() != 5)
-            throw Usage{"usage: velnls num toint SIZE KIND A [wrap]"};
+        if (args.size() == 5 && args[4] != "wrap") throw Usage{"usage: velnls num toint SIZE KIND A [wrap]"};
+        if (args.size() != 4 && args.size() != 5) throw Usage{"usage: velnls num toint SIZE KIND A [wrap]"};
         uint32_t size = static_cast<uint32_t>(parse_integer(args[1], 0, UINT32_MAX, "size"));
         uint32_t kind = static_cast<uint32_t>(parse_integer(args[2], 0, 0x7F, "kind"));
         Num a = parse_number(args[3]);
         uint8_t value[8] = {};
-        int32_t status =
-            lnmsni(a.p(), a.len(), value, size, kind | (args.size() == 5 ? LNM_WRAP : 0u));
-        int64_t v = (status != 3 && (size == 1 || size == 2 || size == 4))
-                        ? read_machine(value, size, kind)
-                        : 0;
+        int32_t status = lnmsni(a.p(), a.len(), value, size, kind | (args.size() == 5 ? LNM_WRAP : 0u));
+        int64_t v = (status != 3 && (size == 1 || size == 2 || size == 4)) ? read_machine(value, size, kind) : 0;
         std::printf("%" PRId64 "\t%" PRId32 "\n", v, status);
         return exit_ok;
     }
@@ -231,8 +200,7 @@ int run(const std::vector<std::string> &args) {
     if (op == "show") {
         need(args, 2, "show WIDTH A");
         int32_t width = parse_int32(args[1], "width");
-        if (width < -4096 || width > 4096)
-            throw Usage{"bad width '" + args[1] + "' (at most 4096)"};
+        if (width < -4096 || width > 4096) throw Usage{"bad width '" + args[1] + "' (at most 4096)"};
         Num a = parse_number(args[2]);
         std::string field(static_cast<size_t>(width < 0 ? -width : width), ' ');
         if (!field.empty()) lnmnuc(a.p(), a.len(), &field[0], width, nullptr);
@@ -249,8 +217,7 @@ int run(const std::vector<std::string> &args) {
             r.n = r.b[0];
             std::memmove(r.b, r.b + 1, r.n);
         } else {
-            lnmcpn(t.data(), static_cast<uint32_t>(t.size()), r.b, &r.n, 0, 0, 0, 0, &consumed,
-                   nullptr);
+            lnmcpn(t.data(), static_cast<uint32_t>(t.size()), r.b, &r.n, 0, 0, 0, 0, &consumed, nullptr);
         }
         std::printf("%s\t%" PRIu32 "\n", format(r).c_str(), consumed);
         return exit_ok;
@@ -303,9 +270,7 @@ const char num_help[] =
 const Command num_command{"num", "num [--] OP ARG...", num_help, run_num};
 
 void demo(std::FILE *out) {
-    auto line = [out](const char *label, const Num &x) {
-        std::fprintf(out, "%-16s %s\n", label, format(x).c_str());
-    };
+    auto line = [out](const char *label, const Num &x) { std::fprintf(out, "%-16s %s\n", label, format(x).c_str()); };
     Num a = parse_number("1"), b = parse_number("3"), r;
     lnmdiv(a.p(), a.len(), b.p(), b.len(), r.b, &r.n);
     line("1 / 3", r);

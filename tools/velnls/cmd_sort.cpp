@@ -32,9 +32,9 @@ struct SortOptions {
     bool have_sort = false;
     bool unique = false, check = false, quiet_check = false;
     char separator = '\n';
-    unsigned threads = 0; // 0: every available processor
-    size_t memory = 0;    // -S in bytes; 0: no bound
-    std::string output;   // -o
+    unsigned threads = 0;  // 0: every available processor
+    size_t memory = 0;     // -S in bytes; 0: no bound
+    std::string output;    // -o
     bool have_output = false;
     std::vector<std::string> files;
 };
@@ -96,26 +96,13 @@ int parse_sort_options(const std::vector<std::string> &args, SortOptions &o) {
     };
     const auto flag = [&](char letter) {
         switch (letter) {
-        case 'r':
-            o.order.reverse = true;
-            return true;
-        case 'u':
-            o.unique = true;
-            return true;
-        case 'f':
-            o.order.text.ignore_case = true;
-            return true;
-        case 'c':
-            o.check = true;
-            return true;
-        case 'C':
-            o.check = o.quiet_check = true;
-            return true;
-        case 'z':
-            o.separator = 0;
-            return true;
-        case 's':
-            return true; // always stable
+        case 'r': o.order.reverse = true; return true;
+        case 'u': o.unique = true; return true;
+        case 'f': o.order.text.ignore_case = true; return true;
+        case 'c': o.check = true; return true;
+        case 'C': o.check = o.quiet_check = true; return true;
+        case 'z': o.separator = 0; return true;
+        case 's': return true; // always stable
         }
         return false;
     };
@@ -124,11 +111,11 @@ int parse_sort_options(const std::vector<std::string> &args, SortOptions &o) {
         char letter; // a short form, or 0
     };
     static const Long longs[] = {
-        {"--reverse", 'r'},         {"--unique", 'u'}, {"--ignore-case", 'f'},
-        {"--zero-terminated", 'z'}, {"--stable", 's'}, {"--check", 'c'},
-        {"--field-separator", 't'}, {"--key", 'k'},    {"--output", 'o'},
-        {"--buffer-size", 'S'},     {"--locale", 0},   {"--sort", 0},
-        {"--parallel", 0},          {"--strict", 0},   {"--keys", 0},
+        {"--reverse", 'r'},        {"--unique", 'u'},          {"--ignore-case", 'f'},
+        {"--zero-terminated", 'z'}, {"--stable", 's'},         {"--check", 'c'},
+        {"--field-separator", 't'}, {"--key", 'k'},            {"--output", 'o'},
+        {"--buffer-size", 'S'},     {"--locale", 0},           {"--sort", 0},
+        {"--parallel", 0},          {"--strict", 0},           {"--keys", 0},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -268,7 +255,7 @@ int check_order(const SortOptions &o, const std::string &input) {
 // Where the sorted lines go: standard output, or for -o a temporary file beside FILE
 // that replaces it once everything is written (so FILE may also be an input).
 class SortOutput {
-  public:
+public:
     explicit SortOutput(const SortOptions &o) : options_(o) {}
     ~SortOutput() {
         if (file_ && file_ != stdout) std::fclose(file_);
@@ -303,7 +290,7 @@ class SortOutput {
         return exit_ok;
     }
 
-  private:
+private:
     int write_failure(const std::string &what, int error) {
         return failure("sort: cannot write " + what + ": " + std::strerror(error ? error : EIO));
     }
@@ -320,9 +307,8 @@ int run_sort(const std::vector<std::string> &arguments) {
         return rc;
     if (o.have_sort) {
         uint32_t status = 0;
-        const uint16_t index =
-            lipsget(o.sort_name.data(), static_cast<uint32_t>(o.sort_name.size()),
-                    o.order.text.handle.language, &status);
+        const uint16_t index = lipsget(o.sort_name.data(), static_cast<uint32_t>(o.sort_name.size()),
+                                       o.order.text.handle.language, &status);
         if (status != 0) return usage_error("sort: no such sort '" + o.sort_name + "'");
         lipsset(index, &o.order.text.handle);
     }

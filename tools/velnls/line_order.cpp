@@ -6,9 +6,7 @@
 namespace velnls {
 namespace {
 
-bool blank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool blank(char c) { return c == ' ' || c == '\t'; }
 
 // Position of the start of field `field` (from 1): with a separator, just after the
 // field-1'th separator; without one, at the blanks that precede the field, which belong

@@ -30,12 +30,12 @@ struct FieldKey {
 };
 
 class LineOrder {
-  public:
-    TextOrder text;             // the handle and --ignore-case (-f)
-    std::vector<FieldKey> keys; // -k, in order; none: the whole line
-    int separator = -1;         // -t: the field separator byte; -1: blank runs
-    bool reverse = false;       // -r
-    bool by_keys = false;       // --keys: whole lines ordered by their sort keys
+public:
+    TextOrder text;                 // the handle and --ignore-case (-f)
+    std::vector<FieldKey> keys;     // -k, in order; none: the whole line
+    int separator = -1;             // -t: the field separator byte; -1: blank runs
+    bool reverse = false;           // -r
+    bool by_keys = false;           // --keys: whole lines ordered by their sort keys
 
     // Negative, zero or positive as a sorts before, with or after b; zero also decides
     // which lines -u takes as equal.
@@ -44,7 +44,7 @@ class LineOrder {
     // Reads a -k argument; false when it is malformed.
     static bool parse_key(const std::string &spec, FieldKey &key);
 
-  private:
+private:
     Line key_of(const Line &line, const FieldKey &key) const;
 };
 

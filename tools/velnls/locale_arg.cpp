@@ -12,12 +12,9 @@ struct Part {
     uint32_t code; // lipname part and item code of its name
     const char *what;
 };
-constexpr Part parts[] = {{LIH_PART_LANGUAGE, "language"},
-                          {LIH_PART_TERRITORY, "territory"},
-                          {LIH_PART_CHARSET, "charset"}};
-constexpr uint32_t name_item(uint32_t part) {
-    return part == LIH_PART_LANGUAGE ? 52u : part;
-}
+constexpr Part parts[] = {
+    {LIH_PART_LANGUAGE, "language"}, {LIH_PART_TERRITORY, "territory"}, {LIH_PART_CHARSET, "charset"}};
+constexpr uint32_t name_item(uint32_t part) { return part == LIH_PART_LANGUAGE ? 52u : part; }
 
 // True when the given text of a part names an entry of its table.
 bool names_something(uint32_t part, const char *text, uint32_t length, uint16_t language) {

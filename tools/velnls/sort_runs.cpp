@@ -173,8 +173,8 @@ struct Reader {
 };
 
 // Merges runs into out; false with errno set on a failed read or write.
-bool merge_into(std::vector<std::FILE *> &runs, std::FILE *out, const LineOrder &order, bool unique,
-                char separator) {
+bool merge_into(std::vector<std::FILE *> &runs, std::FILE *out, const LineOrder &order,
+                bool unique, char separator) {
     std::vector<Reader> readers(runs.size());
     const auto release = [&readers] {
         for (Reader &r : readers) std::free(r.line);
@@ -221,9 +221,9 @@ bool RunFiles::merge(std::FILE *out, const LineOrder &order, bool unique, char s
     while (runs_.size() > fan_in) {
         std::vector<std::FILE *> next;
         for (size_t i = 0; i < runs_.size(); i += fan_in) {
-            std::vector<std::FILE *> group(
-                runs_.begin() + static_cast<std::ptrdiff_t>(i),
-                runs_.begin() + static_cast<std::ptrdiff_t>(std::min(i + fan_in, runs_.size())));
+            std::vector<std::FILE *> group(runs_.begin() + static_cast<std::ptrdiff_t>(i),
+                                           runs_.begin() + static_cast<std::ptrdiff_t>(
+                                                               std::min(i + fan_in, runs_.size())));
             std::FILE *f = temporary_file();
             if (!f) return false;
             next.push_back(f);

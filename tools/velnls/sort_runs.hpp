@@ -23,7 +23,7 @@ bool write_lines(std::FILE *out, const std::vector<Line> &lines, const LineOrder
 
 // The sorted runs written so far, each an unlinked temporary file open for reading.
 class RunFiles {
-  public:
+public:
     ~RunFiles();
     // Sorts lines and writes them as a new run; false with errno set when that failed.
     bool add(std::vector<Line> &lines, const LineOrder &order, unsigned threads, char separator);
@@ -33,7 +33,7 @@ class RunFiles {
     // False with errno set when a read or write failed.
     bool merge(std::FILE *out, const LineOrder &order, bool unique, char separator);
 
-  private:
+private:
     std::vector<std::FILE *> runs_;
     static constexpr size_t fan_in = 16;
 };
