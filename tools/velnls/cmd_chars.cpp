@@ -6,6 +6,7 @@
 
 #include "charset_name.hpp"
 #include "command.hpp"
+#include "encoding.hpp"
 #include "velmnt23/chars.h"
 
 namespace velnls {
@@ -124,12 +125,15 @@ bool read_all(std::FILE *f, std::string &text) {
 
 int run_chars(const std::vector<std::string> &arguments) {
     if (wants_help(arguments)) return print_help("chars");
+    std::vector<std::string> given = arguments;
+    Encoding encoding;
+    if (const int rc = encoding.take("chars", given); rc != exit_ok) return rc;
     std::vector<std::string> args;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &a = arguments[i];
+    for (size_t i = 0; i < given.size(); ++i) {
+        const std::string &a = given[i];
         if (a == "--") {
-            args.insert(args.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                        arguments.end());
+            args.insert(args.end(), given.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        given.end());
             break;
         }
         if (a.size() > 1 && a[0] == '-') return usage_error("unknown option '" + a + "'");
@@ -149,6 +153,9 @@ int run_chars(const std::vector<std::string> &arguments) {
     } else if (!read_all(stdin, text)) {
         return failure("chars: cannot read standard input");
     }
+    Replacements replaced;
+    text = encoding.to_charset(text, lictbn[index], replaced);
+    report_replacements("chars", replaced);
     const LangId h = handle_for(index);
     if (!print_chars(stdout, h, text)) {
         std::fflush(stdout);
@@ -172,7 +179,7 @@ void demo(std::FILE *out) {
 }
 
 const Command chars_command{
-    "chars", "chars [--] CHARSET [FILE]",
+    "chars", "chars [--encoding ENC] [--] CHARSET [FILE]",
     "Reads text in CHARSET from FILE (standard input when none or -) and prints one line\n"
     "per character:\n"
     "OFFSET, BYTES, CLASSES, WIDTH, LOWER, UPPER, separated by tabs. OFFSET is the byte\n"
@@ -181,7 +188,8 @@ const Command chars_command{
     "lists the classes that hold: a alphabetic, d digit, x hexadecimal digit, s space,\n"
     "b blank, p punctuation, u upper case, l lower case, g graphic, r printable, c control\n"
     "(- for none). Input that ends inside a character ends with a line for its bytes and\n"
-    "exit status 1.",
+    "exit status 1. --encoding ENC reads text in ENC (UTF-8, or a charset name) and shows\n"
+    "it converted into CHARSET (offsets are those of the converted text).",
     run_chars};
 const DemoSection chars_section{40, "characters (velnls chars)", demo};
 
