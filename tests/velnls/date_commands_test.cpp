@@ -131,7 +131,7 @@ TEST(Strftime, Command) {
         {{"strftime", "%q", "1995-03-05"}, 0, "?\n"},
         {{"strftime", "%d"},
          2,
-         "velnls: strftime: usage: velnls strftime [--locale L] FORMAT DATE\n"},
+         "velnls: strftime: usage: velnls strftime [--locale L] [--strict] FORMAT DATE\n"},
     });
     // NLS_LANG chooses the handle when --locale is not given.
     check({{{"strftime", "%A", "1995-03-05"}, 0, "sonntag\n"}},

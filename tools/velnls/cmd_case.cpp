@@ -127,8 +127,7 @@ const Command case_command{
     "case", "case [--locale L] [--strict] [--] upper|lower|initcap [FILE...]",
     "Writes each line of the FILEs (standard input by default) in upper case, in\n"
     "lower case or with every word capitalized, in the charset of the handle built\n"
-    "from L or from NLS_LANG; the handle's sort supplies any casing rules.\n"
-    VELNLS_LOCALE_HELP,
+    "from L or from NLS_LANG; the handle's sort supplies any casing rules.\n" VELNLS_LOCALE_HELP,
     run_case};
 
 } // namespace

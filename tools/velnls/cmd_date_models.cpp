@@ -41,7 +41,7 @@ int run_print(const std::vector<std::string> &args) {
     return dates::guarded([&] {
         const dates::Parsed p = dates::parse(args, {}, {"--locale", "--room"});
         const std::string &model =
-            model_operand(p, 2, "date print [--locale L] [--room N] MODEL DATE");
+            model_operand(p, 2, "date print [--locale L] [--strict] [--room N] MODEL DATE");
         const DateRec date = dates::parse_date(p.operands[1]);
         const uint32_t room = room_of(p, 65535, 512);
         const LangId lang = dates::handle(p);

@@ -102,8 +102,8 @@ int run_dayname(const std::vector<std::string> &args) {
 
 const Command read_command{
     "date read",
-    "date read [--locale L] [--strict] [--default DATE] [--model MODEL | --output-model MODEL]\n"
-    "          [--] TEXT",
+    "date read [--locale L] [--strict] [--default DATE] [--model MODEL | --output-model MODEL] "
+    "[--] TEXT",
     "Reads TEXT as a date by MODEL (compiled for input; with --output-model\n"
     "compiled for output) or, without a model, by the handle's default date\n"
     "format, and prints it as YYYY-MM-DD HH:MI:SS. What TEXT leaves open comes\n"
@@ -114,8 +114,8 @@ const Command depends_command{
     "date depends",
     "date depends [--locale L] [--strict] [--model MODEL | --output-model MODEL] [--text TEXT]",
     "Prints 1 when a date read by MODEL (or the handle's default date format)\n"
-    "depends on the default date, else 0; with --text TEXT is read against it too.\n"
-    VELNLS_LOCALE_HELP,
+    "depends on the default date, else 0; with --text TEXT is read against it "
+    "too.\n" VELNLS_LOCALE_HELP,
     run_depends};
 
 const Command dayname_command{

@@ -72,8 +72,7 @@ const Command match_command{
     "names, 7-13 abbreviated day names, 14-25 month names, 26-37 abbreviated month\n"
     "names, 38-39 yes/no, 40-41 AM/PM, 42-43 AD/BC) that TEXT names, ignoring case,\n"
     "or 82 for none. With --prefix the first item that TEXT begins with, with\n"
-    "--longest the longest, each followed by a tab and the bytes it covers.\n"
-    VELNLS_LOCALE_HELP,
+    "--longest the longest, each followed by a tab and the bytes it covers.\n" VELNLS_LOCALE_HELP,
     run_match};
 
 } // namespace

@@ -35,7 +35,8 @@ int run_strftime(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("strftime");
     return guarded([&] {
         const Parsed p = parse(args, {}, {"--locale"});
-        if (p.operands.size() != 2) throw Usage{"usage: velnls strftime [--locale L] FORMAT DATE"};
+        if (p.operands.size() != 2)
+            throw Usage{"usage: velnls strftime [--locale L] [--strict] FORMAT DATE"};
         const DateRec d = parse_date(p.operands[1]);
         const LangId h = handle(p);
         const TimeRec t = time_of(d);
