@@ -73,7 +73,7 @@ template <typename Convert> int stream(const char *command, Options &o, Convert 
         const bool end = n == 0;
         const size_t used = convert(buffer.data(), held, end);
         if (used == static_cast<size_t>(-1)) {
-            rc = failure(std::string(command) + ": cannot write standard output");
+            rc = output_failure();
             break;
         }
         std::memmove(buffer.data(), buffer.data() + used, held - used);
@@ -115,9 +115,7 @@ int run_armour(const std::vector<std::string> &args) {
         const auto used = static_cast<size_t>(c.pos - c.start);
         return used < n ? used : n;
     });
-    return std::fflush(stdout) == 0 || rc != exit_ok
-               ? rc
-               : failure("armour: cannot write standard output");
+    return std::fflush(stdout) == 0 || rc != exit_ok ? rc : output_failure();
 }
 
 int run_disarm(const std::vector<std::string> &args) {
@@ -142,9 +140,7 @@ int run_disarm(const std::vector<std::string> &args) {
             return static_cast<size_t>(-1);
         return static_cast<size_t>(q - p);
     });
-    return std::fflush(stdout) == 0 || rc != exit_ok
-               ? rc
-               : failure("disarm: cannot write standard output");
+    return std::fflush(stdout) == 0 || rc != exit_ok ? rc : output_failure();
 }
 
 const Command armour_command{

@@ -120,7 +120,7 @@ int run_case(const std::vector<std::string> &args) {
         std::fclose(f);
         if (!ok) return failure("case: cannot read '" + name + "'");
     }
-    return std::fflush(stdout) == 0 ? exit_ok : failure("case: cannot write standard output");
+    return std::fflush(stdout) == 0 ? exit_ok : output_failure();
 }
 
 const Command case_command{

@@ -44,6 +44,10 @@ int failure(const std::string &message);
 // Reports a file that could not be opened, with errno's reason, as every command
 // words it: "velnls: COMMAND: cannot open 'NAME': REASON"; returns exit_failed.
 int cannot_open(const std::string &name);
+// Reports a failed write to standard output with the reason of the first write
+// that failed: "velnls: COMMAND: cannot write standard output: REASON"; returns
+// exit_failed.
+int output_failure();
 // For a command that takes no arguments (a lone "--" is none): exit_ok, or the
 // status of the usage error it reported ("unknown option '-x'", "takes no arguments").
 int no_arguments(const std::vector<std::string> &args);

@@ -167,6 +167,11 @@ int cannot_open(const std::string &name) {
     return failure("cannot open '" + name + "': " + std::strerror(error));
 }
 
+int output_failure() {
+    const int error = first_write_error ? first_write_error : errno ? errno : EIO;
+    return failure(std::string("cannot write standard output: ") + std::strerror(error));
+}
+
 int no_arguments(const std::vector<std::string> &args) {
     if (args.empty() || (args.size() == 1 && args[0] == "--")) return exit_ok;
     if (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--")
