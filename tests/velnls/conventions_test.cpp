@@ -196,6 +196,10 @@ TEST(VelnlsConventions, UsageErrorsNameTheirCommand) {
          "velnls: locales: unknown table 'planets' (languages, territories, charsets, sorts or "
          "all)\n"},
         {{"charset", "NOPE"}, "velnls: charset: unknown character set 'NOPE'\n"},
+        {{"chars", "NOPE"}, "velnls: chars: unknown character set 'NOPE'\n"},
+        {{"armour", "-c", "NOPE"}, "velnls: armour: unknown character set 'NOPE'\n"},
+        {{"verifier", "--charset", "NOPE", "a", "b"},
+         "velnls: verifier: unknown character set 'NOPE'\n"},
     };
     for (const auto &c : cases) {
         const auto r = velnls(c.args);

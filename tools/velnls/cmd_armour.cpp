@@ -45,7 +45,7 @@ int parse(const char *command, const std::vector<std::string> &args, Options &o)
     }
     if (charset.empty()) return usage_error(std::string(command) + " needs -c CHARSET");
     const int index = find_charset(charset);
-    if (index < 0) return usage_error("no such character set '" + charset + "'");
+    if (index < 0) return usage_error("unknown character set '" + charset + "'");
     const std::string locale = "." + std::string(lictbn[index]->name);
     lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &o.handle);
     if (have_file && file != "-") {

@@ -28,7 +28,7 @@ int run_verifier(const std::vector<std::string> &args) {
                 mode = v == "1" ? 1 : 0;
             } else {
                 const int index = find_charset(v);
-                if (index < 0) return usage_error("no such character set '" + v + "'");
+                if (index < 0) return usage_error("unknown character set '" + v + "'");
                 charset = lictbn[index];
             }
         } else if (a == "--") {
