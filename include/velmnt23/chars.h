@@ -1,4 +1,5 @@
-/* Character semantics: the character cursor, classification and case
+/** \file
+ * Character semantics: the character cursor, classification and case
    mapping, character compare and copy. */
 #ifndef VELMNT23_CHARS_H
 #define VELMNT23_CHARS_H
@@ -13,46 +14,46 @@ VELMNT23_BEGIN_DECLS
 
 /* ---- The character cursor ----------------------------------- */
 
-/* The limit of a cursor over a zero-terminated text whose length is not given;
+/** The limit of a cursor over a zero-terminated text whose length is not given;
    the caller stops at the zero byte. */
 #define LIM_TERM_LIMIT 65024u
 
-/*
+/**
  * A position in a byte buffer in the charset of a language handle. The caller
  * owns the record and the buffer; a position is saved by copying the record.
  * pos, lang and start are addresses (32-bit words on the original platform).
  */
 typedef struct CharCursor {
-    uint32_t single;    /* 1: the charset is single-byte */
-    uint32_t stateful;  /* nonzero: the charset is shift-based */
-    uint8_t *pos;       /* first byte of the current character */
-    const LangId *lang; /* not owned */
-    uint8_t *start;     /* the buffer's first byte */
-    uint32_t shifted;   /* 1: inside a double-byte section */
-    uint32_t limit;     /* the buffer's length in bytes */
-    uint32_t writing;   /* 1: opened for output, or turned by limr2w */
+    uint32_t single;    /**< 1: the charset is single-byte */
+    uint32_t stateful;  /**< nonzero: the charset is shift-based */
+    uint8_t *pos;       /**< first byte of the current character */
+    const LangId *lang; /**< not owned */
+    uint8_t *start;     /**< the buffer's first byte */
+    uint32_t shifted;   /**< 1: inside a double-byte section */
+    uint32_t limit;     /**< the buffer's length in bytes */
+    uint32_t writing;   /**< 1: opened for output, or turned by limr2w */
 } CharCursor;
 
-/* The per-byte class table of the cursor's (multibyte) charset. */
+/** The per-byte class table of the cursor's (multibyte) charset. */
 static inline const uint16_t *lim_class_table_(const CharCursor *c) {
     return *(const uint16_t *const *)((const char *)licbas + (int32_t)c->lang->lead_byte_table_ref);
 }
 
-/* Length in bytes of the character at the cursor. */
+/** Length in bytes of the character at the cursor. */
 static inline uint32_t limclen(const CharCursor *c) {
     if (c->single) return 1;
     if (!c->stateful) return (uint32_t)(lim_class_table_(c)[*c->pos] & 3u) + 1u;
     return c->shifted ? c->lang->max_width : 1u;
 }
 
-/* Nonzero when the character at the cursor is a single-byte character. */
+/** Nonzero when the character at the cursor is a single-byte character. */
 static inline uint32_t limcsb(const CharCursor *c) {
     if (c->single) return 1;
     if (!c->stateful) return (lim_class_table_(c)[*c->pos] & 3u) == 0;
     return !c->shifted;
 }
 
-/* Steps to the next character; the result is the bytes stepped. In a
+/** Steps to the next character; the result is the bytes stepped. In a
    shift-based charset the run of shift bytes after the character is absorbed
    with it (any mix of shift-out and shift-in; the last one sets the state).
    A zero byte among the bytes of a character ends the text there: the step
@@ -60,7 +61,7 @@ static inline uint32_t limcsb(const CharCursor *c) {
    No byte at or past the cursor's limit is read. */
 VELMNT23_API uint32_t limfwdx(CharCursor *cursor) VELMNT23_NOEXCEPT;
 
-/* Bounded advance: steps with limfwdx while pos is within limit, else one byte. */
+/** Bounded advance: steps with limfwdx while pos is within limit, else one byte. */
 static inline void limadv(CharCursor *c) {
     if ((uint32_t)(c->pos - c->start) < c->limit) {
         if (c->lang->flags & LIH_SINGLE_BYTE)
@@ -72,44 +73,44 @@ static inline void limadv(CharCursor *c) {
     }
 }
 
-/* Opens cursor over length bytes at buffer; the result is the number of
+/** Opens cursor over length bytes at buffer; the result is the number of
    leading shift bytes absorbed: the whole run of shift bytes at the start of
    an input text in a shift-based charset, the last of them setting the state
    (0 for output and for other charsets). The cursor writes into buffer only
    when it is used for output. */
 VELMNT23_API uint32_t limopen(const void *buffer, uint32_t length, CharCursor *cursor,
                               const LangId *lang, uint32_t for_output) VELMNT23_NOEXCEPT;
-/* limopen for input. */
+/** limopen for input. */
 VELMNT23_API uint32_t limcpen(const void *buffer, uint32_t length, CharCursor *cursor,
                               const LangId *lang) VELMNT23_NOEXCEPT;
-/* Re-aims an open cursor: new start and limit, pos at start + offset. */
+/** Re-aims an open cursor: new start and limit, pos at start + offset. */
 VELMNT23_API void limral(CharCursor *cursor, const void *start, uint32_t limit,
                          uint32_t offset) VELMNT23_NOEXCEPT;
-/* Turns a cursor at the end of its text to output; -1 when it backed over a
+/** Turns a cursor at the end of its text to output; -1 when it backed over a
    trailing shift byte, else 0. */
 VELMNT23_API int32_t limr2w(CharCursor *cursor, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Writes a shift-in when the output is in a double-byte section; bytes written. */
+/** Writes a shift-in when the output is in a double-byte section; bytes written. */
 VELMNT23_API uint32_t limwclose(CharCursor *cursor) VELMNT23_NOEXCEPT;
-/* Writes a shift-in when due and a zero byte; bytes written. */
+/** Writes a shift-in when due and a zero byte; bytes written. */
 VELMNT23_API uint32_t limwterm(CharCursor *cursor) VELMNT23_NOEXCEPT;
-/* Writes one single-byte character (after a shift-in when due); bytes written. */
+/** Writes one single-byte character (after a shift-in when due); bytes written. */
 VELMNT23_API uint32_t limpuc(CharCursor *cursor, uint8_t byte) VELMNT23_NOEXCEPT;
 
-/* The wide code of the multibyte character at the cursor. */
+/** The wide code of the multibyte character at the cursor. */
 VELMNT23_API uint32_t limc2wx(const CharCursor *cursor) VELMNT23_NOEXCEPT;
-/* Writes the character of wide code code at pos (no room check); bytes written. */
+/** Writes the character of wide code code at pos (no room check); bytes written. */
 VELMNT23_API uint32_t liwc2mx(uint32_t code, CharCursor *cursor) VELMNT23_NOEXCEPT;
-/* The single-byte twin of the character at the cursor, 0 when none; the status
+/** The single-byte twin of the character at the cursor, 0 when none; the status
    count receives the character's length. */
 VELMNT23_API uint32_t limtos(const CharCursor *cursor, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Nonzero when the character at the cursor is byte in its full-width form. */
+/** Nonzero when the character at the cursor is byte in its full-width form. */
 VELMNT23_API uint32_t limctex(const CharCursor *cursor, uint8_t byte) VELMNT23_NOEXCEPT;
-/* Nonzero when code is byte or its full-width form. */
+/** Nonzero when code is byte or its full-width form. */
 VELMNT23_API uint32_t liwctex(uint32_t code, uint8_t byte, const LangId *lang) VELMNT23_NOEXCEPT;
 
 /* ---- Classification and case mapping ------------------------- */
 
-/* Per-byte class word bits of a multibyte charset (bits 0-1: trailing bytes). */
+/** Per-byte class word bits of a multibyte charset (bits 0-1: trailing bytes). */
 #define LIM_SB_UPPER 0x0004u
 #define LIM_SB_LOWER 0x0008u
 #define LIM_SB_DIGIT 0x0010u
@@ -121,7 +122,7 @@ VELMNT23_API uint32_t liwctex(uint32_t code, uint8_t byte, const LangId *lang) V
 #define LIM_SB_NONGRAPHIC 0x0400u
 #define LIM_SB_CONTROL 0x0800u
 
-/* Multibyte class word bits. */
+/** Multibyte class word bits. */
 #define LIM_MB_CASE_INDEX 0x000Fu
 #define LIM_MB_UPPER 0x0004u
 #define LIM_MB_LOWER 0x0008u
@@ -134,7 +135,7 @@ VELMNT23_API uint32_t liwctex(uint32_t code, uint8_t byte, const LangId *lang) V
 #define LIM_MB_NONGRAPHIC 0x0400u
 #define LIM_MB_BLANK 0x0800u
 
-/* A node of the class tree of a multibyte charset (CharsetDesc.property_tree).
+/** A node of the class tree of a multibyte charset (CharsetDesc.property_tree).
    A byte selects slot (mask | 3) & byte of the class words (leaf) or of the
    children (inner node). */
 typedef struct LimClassNode {
@@ -144,7 +145,7 @@ typedef struct LimClassNode {
     const struct LimClassNode *const *children;
 } LimClassNode;
 
-/* Classification of the character at a cursor over a multibyte charset: the
+/** Classification of the character at a cursor over a multibyte charset: the
    class bits that hold (nonzero: the character belongs to the class). */
 VELMNT23_API uint32_t limalnx(const CharCursor *cursor) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t limalpx(const CharCursor *cursor) VELMNT23_NOEXCEPT;
@@ -159,7 +160,7 @@ VELMNT23_API uint32_t limspax(const CharCursor *cursor) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t limuppx(const CharCursor *cursor) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t limxdix(const CharCursor *cursor) VELMNT23_NOEXCEPT;
 
-/* The same for a wide code in a multibyte charset. */
+/** The same for a wide code in a multibyte charset. */
 VELMNT23_API uint32_t liwalnx(uint32_t code, const LangId *lang) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t liwalpx(uint32_t code, const LangId *lang) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t liwblax(uint32_t code, const LangId *lang) VELMNT23_NOEXCEPT;
@@ -173,21 +174,21 @@ VELMNT23_API uint32_t liwspax(uint32_t code, const LangId *lang) VELMNT23_NOEXCE
 VELMNT23_API uint32_t liwuppx(uint32_t code, const LangId *lang) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t liwxdix(uint32_t code, const LangId *lang) VELMNT23_NOEXCEPT;
 
-/* Display columns (1 or 2) of the character at the cursor / of a wide code. */
+/** Display columns (1 or 2) of the character at the cursor / of a wide code. */
 VELMNT23_API uint32_t limdspx(const CharCursor *cursor) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t liwdspx(uint32_t code, const LangId *lang) VELMNT23_NOEXCEPT;
-/* The unmasked multibyte class word of the character at the cursor. */
+/** The unmasked multibyte class word of the character at the cursor. */
 VELMNT23_API uint32_t limctv(const CharCursor *cursor) VELMNT23_NOEXCEPT;
 
-/* Lower- and upper-case wide codes of the character at the cursor / of a code. */
+/** Lower- and upper-case wide codes of the character at the cursor / of a code. */
 VELMNT23_API uint32_t lim2wlx(const CharCursor *cursor) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t lim2wux(const CharCursor *cursor) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t liwc2lx(uint32_t code, const LangId *lang) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t liwc2ux(uint32_t code, const LangId *lang) VELMNT23_NOEXCEPT;
-/* Compares two wide codes ignoring case: 0 equal, -1 code2 greater, else 1. */
+/** Compares two wide codes ignoring case: 0 equal, -1 code2 greater, else 1. */
 VELMNT23_API int32_t liwcicx(uint32_t code1, uint32_t code2, const LangId *lang) VELMNT23_NOEXCEPT;
 
-/* Charset properties and ligatures. */
+/** Charset properties and ligatures. */
 VELMNT23_API uint32_t lix7bit(const LangId *lang) VELMNT23_NOEXCEPT;
 VELMNT23_API uint32_t lixliga(const LangId *lang) VELMNT23_NOEXCEPT;
 VELMNT23_API uint8_t lixclig(uint8_t first, uint8_t second, const LangId *lang) VELMNT23_NOEXCEPT;
@@ -195,24 +196,24 @@ VELMNT23_API uint8_t lixfcm(uint8_t ligature, const LangId *lang) VELMNT23_NOEXC
 VELMNT23_API uint8_t lixscm(uint8_t ligature, const LangId *lang) VELMNT23_NOEXCEPT;
 VELMNT23_API const CharsetDesc *lixgsc(const LangId *lang) VELMNT23_NOEXCEPT;
 
-/* 1 when the zero-terminated text is a valid identifier, else 0. */
+/** 1 when the zero-terminated text is a valid identifier, else 0. */
 VELMNT23_API uint32_t liovid(const char *text, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
 /* ---- Character compare and copy ------------------------------ */
 
-/* The longer character is greater; else the first differing bytes' difference. */
+/** The longer character is greater; else the first differing bytes' difference. */
 VELMNT23_API int32_t limcmp(const CharCursor *cursor1, const CharCursor *cursor2) VELMNT23_NOEXCEPT;
-/* As limcmp, comparing the lower-case forms. */
+/** As limcmp, comparing the lower-case forms. */
 VELMNT23_API int32_t limcml(const CharCursor *cursor1, const CharCursor *cursor2) VELMNT23_NOEXCEPT;
-/* 1 when both characters have the same length and bytes. */
+/** 1 when both characters have the same length and bytes. */
 VELMNT23_API uint32_t limbeqx(const CharCursor *cursor1,
                               const CharCursor *cursor2) VELMNT23_NOEXCEPT;
-/* 1 when the character n characters on is the single byte byte. */
+/** 1 when the character n characters on is the single byte byte. */
 VELMNT23_API uint32_t limnceq(const CharCursor *cursor, uint32_t n, uint8_t byte,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
 
-/* Sizing and copying one character from source to the output cursor dest; the
+/** Sizing and copying one character from source to the output cursor dest; the
    result is the bytes written, the status count the source bytes consumed. */
 VELMNT23_API uint32_t limcpbx(const CharCursor *dest, const CharCursor *source,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
@@ -231,21 +232,21 @@ VELMNT23_API uint32_t limcps(CharCursor *dest, uint32_t room, CharCursor *source
 VELMNT23_API uint32_t limcpm(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
-/* A byte reader: the next byte in the low 8 bits, or low 16 bits 0xFFFF at the end. */
+/** A byte reader: the next byte in the low 8 bits, or low 16 bits 0xFFFF at the end. */
 typedef uint32_t (*LimByteReader)(void *handle);
-/* A byte writer: writes count bytes from data and returns how many it wrote. */
+/** A byte writer: writes count bytes from data and returns how many it wrote. */
 typedef uint32_t (*LimByteWriter)(void *handle, const uint8_t *data, uint32_t count);
 
-/* Reads one character into dest and returns its wide code. */
+/** Reads one character into dest and returns its wide code. */
 VELMNT23_API uint32_t limnsg(LimByteReader reader, void *handle, CharCursor *dest, uint32_t room,
                              NlsStatus *status, uint32_t *at_end) VELMNT23_NOEXCEPT;
-/* Reads one character and returns its wide code. */
+/** Reads one character and returns its wide code. */
 VELMNT23_API uint32_t liwwsg(LimByteReader reader, void *handle, const LangId *lang,
                              NlsStatus *status, uint32_t *at_end) VELMNT23_NOEXCEPT;
-/* Writes the character of wide code code; returns the writer's result. */
+/** Writes the character of wide code code; returns the writer's result. */
 VELMNT23_API uint32_t limnsp(uint32_t code, LimByteWriter writer, void *handle, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Ends a written stream with a shift-in when one is due; the writer's result or 0. */
+/** Ends a written stream with a shift-in when one is due; the writer's result or 0. */
 VELMNT23_API uint32_t limnspt(LimByteWriter writer, void *handle, const LangId *lang,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
 

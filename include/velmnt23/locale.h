@@ -1,4 +1,5 @@
-/* Locale boot tables (charsets, languages, territories, sorts) and the language handle. */
+/** \file
+ * Locale boot tables (charsets, languages, territories, sorts) and the language handle. */
 #ifndef VELMNT23_LOCALE_H
 #define VELMNT23_LOCALE_H
 
@@ -11,7 +12,7 @@ VELMNT23_BEGIN_DECLS
 
 /* ---- Boot table records ------------------------------------------------- */
 
-/* Class flags of the universal code (liclas). */
+/** Class flags of the universal code (liclas). */
 #define LIC_UPPER 0x01u
 #define LIC_LOWER 0x02u
 #define LIC_DIGIT 0x04u
@@ -21,30 +22,30 @@ VELMNT23_BEGIN_DECLS
 #define LIC_XDIGIT 0x40u
 #define LIC_BLANK 0x80u
 
-/* The universal code of a byte that is no character. */
+/** The universal code of a byte that is no character. */
 #define LIC_NO_CHARACTER 128u
 
-/* CharsetDesc flags. */
+/** CharsetDesc flags. */
 #define LIC_SINGLE_BYTE 0x01u
 #define LIC_SHIFT_BASED 0x02u
 #define LIC_NO_SIXBIT 0x04u
 #define LIC_ASCII_BASED 0x08u
 #define LIC_ARABIC_SHAPING 0x10u
 
-/* One character set. Single-byte charsets leave the multibyte fields null. */
+/** One character set. Single-byte charsets leave the multibyte fields null. */
 typedef struct CharsetDesc {
     uint16_t id;
     const char *name;
-    const uint16_t *lead_bytes;         /* 256 entries: bits 0-1 trail count, others byte class */
-    const uint16_t *shifted_lead_bytes; /* inside a double-byte section of a shift-based charset */
-    const void *property_tree;          /* classifies and case-maps multibyte characters */
-    const uint8_t *upper;               /* 256 bytes */
-    const uint8_t *lower;               /* 256 bytes */
-    const uint32_t *multibyte_upper_offsets; /* 16 values */
-    const uint32_t *multibyte_lower_offsets; /* 16 values */
-    const uint8_t *from_universal;      /* 1000 bytes, single-byte only */
-    const uint16_t *to_universal;       /* 256 entries, single-byte only */
-    const uint32_t *wide_forms;         /* full-width form of each byte first..last wide code */
+    const uint16_t *lead_bytes;         /**< 256 entries: bits 0-1 trail count, others byte class */
+    const uint16_t *shifted_lead_bytes; /**< inside a double-byte section of a shift-based charset */
+    const void *property_tree;          /**< classifies and case-maps multibyte characters */
+    const uint8_t *upper;               /**< 256 bytes */
+    const uint8_t *lower;               /**< 256 bytes */
+    const uint32_t *multibyte_upper_offsets; /**< 16 values */
+    const uint32_t *multibyte_lower_offsets; /**< 16 values */
+    const uint8_t *from_universal;      /**< 1000 bytes, single-byte only */
+    const uint16_t *to_universal;       /**< 256 entries, single-byte only */
+    const uint32_t *wide_forms;         /**< full-width form of each byte first..last wide code */
     uint8_t first_wide_code;
     uint8_t last_wide_code;
     uint8_t shift_in;
@@ -52,13 +53,13 @@ typedef struct CharsetDesc {
     uint16_t base_id;
     uint16_t max_width;
     uint16_t flags;
-    const uint8_t *shaping_classes;     /* 256 bytes, Arabic shaping charsets only */
-    const uint8_t *ligatures;           /* (ligature, first, second) triples, 0-ended */
-    uint16_t companion;                 /* charset index, Arabic shaping charsets only */
-    uint8_t ligature_flags;             /* 0x01 seven-bit charset, 0x02 has ligatures */
+    const uint8_t *shaping_classes;     /**< 256 bytes, Arabic shaping charsets only */
+    const uint8_t *ligatures;           /**< (ligature, first, second) triples, 0-ended */
+    uint16_t companion;                 /**< charset index, Arabic shaping charsets only */
+    uint8_t ligature_flags;             /**< 0x01 seven-bit charset, 0x02 has ligatures */
 } CharsetDesc;
 
-/* The contiguous table block of a single-byte charset. */
+/** The contiguous table block of a single-byte charset. */
 typedef struct CharsetDef {
     uint8_t upper[256];
     uint8_t lower[256];
@@ -66,7 +67,7 @@ typedef struct CharsetDef {
     uint8_t from_universal[1000];
 } CharsetDef;
 
-/* One language; texts are in the charset text_charset. */
+/** One language; texts are in the charset text_charset. */
 typedef struct LangDef {
     const char *name;
     uint16_t default_territory;
@@ -74,10 +75,10 @@ typedef struct LangDef {
     uint16_t text_charset;
     uint16_t default_sort;
     const char *abbreviation;
-    const char (*abbreviated_day_names)[11];   /* 7 slots, Sunday first */
-    const char (*day_names)[21];               /* 7 slots */
-    const char (*abbreviated_month_names)[11]; /* 12 slots, January first */
-    const char (*month_names)[21];             /* 12 slots */
+    const char (*abbreviated_day_names)[11];   /**< 7 slots, Sunday first */
+    const char (*day_names)[21];               /**< 7 slots */
+    const char (*abbreviated_month_names)[11]; /**< 12 slots, January first */
+    const char (*month_names)[21];             /**< 12 slots */
     uint16_t numeric_attribute_1;
     uint16_t numeric_attribute_2;
     uint16_t longest_month_name;
@@ -93,7 +94,7 @@ typedef struct LangDef {
     uint32_t flags;
 } LangDef;
 
-/* One territory; texts are in the charset text_charset. */
+/** One territory; texts are in the charset text_charset. */
 typedef struct TerrDef {
     const char *name;
     const char *decimal_character;
@@ -112,20 +113,20 @@ typedef struct TerrDef {
     const char *default_time_format;
 } TerrDef;
 
-/* An expansion: one character that sorts as two weight pairs (6 bytes). */
+/** An expansion: one character that sorts as two weight pairs (6 bytes). */
 typedef struct SortExpansion {
     uint16_t code;
     uint8_t primary_1, secondary_1, primary_2, secondary_2;
 } SortExpansion;
 
-/* A contraction: two characters that sort as one weight pair (6 bytes). */
+/** A contraction: two characters that sort as one weight pair (6 bytes). */
 typedef struct SortContraction {
     uint16_t first;
     uint16_t second;
     uint8_t primary, secondary;
 } SortContraction;
 
-/* SortDef rule flags and flags. */
+/** SortDef rule flags and flags. */
 #define LIS_PLAIN 0x01u
 #define LIS_EXPANDS 0x02u
 #define LIS_STARTS_CONTRACTION 0x04u
@@ -136,49 +137,49 @@ typedef struct SortContraction {
 #define LIS_HAS_RULES_4 0x08u
 #define LIS_HAS_CASE_TABLE 0x10u
 
-/*
+/**
  * A 16-byte rule of a sort's casing lists (rule table 3: upper-casing, rule
  * table 4: lower-casing) and of its base rules.
  */
 typedef struct SortRule {
-    uint32_t kind;      /* 0 ends the list, 1 a single-character rule, else a pair rule */
-    uint16_t code;      /* universal code of the character */
-    uint16_t next;      /* universal code of the following character (pair rules) */
-    uint32_t outputs;   /* 2: both outputs, else only the first */
-    uint16_t output_1;  /* universal codes written */
+    uint32_t kind;      /**< 0 ends the list, 1 a single-character rule, else a pair rule */
+    uint16_t code;      /**< universal code of the character */
+    uint16_t next;      /**< universal code of the following character (pair rules) */
+    uint32_t outputs;   /**< 2: both outputs, else only the first */
+    uint16_t output_1;  /**< universal codes written */
     uint16_t output_2;
 } SortRule;
 
-/* Per-character rule flags beyond LIS_PLAIN..LIS_ENDS_CONTRACTION. */
+/** Per-character rule flags beyond LIS_PLAIN..LIS_ENDS_CONTRACTION. */
 #define LIS_SPECIAL_UPPER 0x10u /* has an upper-casing rule (rule table 3) */
 #define LIS_SPECIAL_LOWER 0x20u /* has a lower-casing rule (rule table 4) */
 #define LIS_BASE_RULE 0x40u     /* has a base rule */
 
-/* One linguistic sort; every table is indexed by universal code. */
+/** One linguistic sort; every table is indexed by universal code. */
 typedef struct SortDef {
     const char *name;
-    const uint8_t *primary;   /* 1000 bytes; 0 sorts as absent */
-    const uint8_t *secondary; /* 1000 bytes */
-    const uint8_t *rule_flags; /* 1000 bytes, sorts with rules only */
-    const SortExpansion *expansions; /* ends with code 0 */
+    const uint8_t *primary;   /**< 1000 bytes; 0 sorts as absent */
+    const uint8_t *secondary; /**< 1000 bytes */
+    const uint8_t *rule_flags; /**< 1000 bytes, sorts with rules only */
+    const SortExpansion *expansions; /**< ends with code 0 */
     uint32_t expansion_factor;
-    const SortContraction *contractions; /* ends with first 0 */
-    const SortRule *rule_table_3; /* upper-casing rules, ended by kind 0 */
+    const SortContraction *contractions; /**< ends with first 0 */
+    const SortRule *rule_table_3; /**< upper-casing rules, ended by kind 0 */
     uint32_t rule_count_3;
-    const SortRule *rule_table_4; /* lower-casing rules; no built-in sort has them */
+    const SortRule *rule_table_4; /**< lower-casing rules; no built-in sort has them */
     uint32_t rule_count_4;
-    const uint16_t *base_letters; /* 1000 values: the lower-case base letter, 0 dropped */
-    const uint16_t *case_table;   /* 1000 values, extended sorts only: the lower-case form */
+    const uint16_t *base_letters; /**< 1000 values: the lower-case base letter, 0 dropped */
+    const uint16_t *case_table;   /**< 1000 values, extended sorts only: the lower-case form */
     uint16_t case_levels;
     uint16_t flags;
-    /* Deliberate extra, after the fields: the base rules,
+    /** Deliberate extra, after the fields: the base rules,
        ended by kind 0; present where flags has LIS_HAS_CASE_TABLE, else null. */
     const SortRule *base_rules;
 } SortDef;
 
 /* ---- The language handle ------------------------------------------------ */
 
-/*
+/**
  * A language handle. It holds table indexes, settings and references relative
  * to licbas, never addresses, so a byte-for-byte copy is an independent handle.
  */
@@ -211,14 +212,14 @@ typedef struct LangId {
 
 /* ---- Exported tables ---------------------------------------------------- */
 
-VELMNT23_API extern const CharsetDesc *licbas;         /* base of LangId references */
-VELMNT23_API extern const CharsetDesc *const lictbn[]; /* 93 charsets, then null */
-VELMNT23_API extern const uint16_t *const liclas;      /* 1000 class-flag words */
-VELMNT23_API extern const LangDef *const liltbn[];     /* 30 languages, then null */
-VELMNT23_API extern const TerrDef *const littbn[];     /* 32 territories, then null */
-VELMNT23_API extern const SortDef *const listab[];     /* 38 sorts, then null */
-VELMNT23_API extern const NlsRouteEdge *const ligraw;  /* conversion edges, source 0 ends */
-VELMNT23_API extern const uint32_t *const liaebc;      /* 256 flags: byte is EBCDIC text */
+VELMNT23_API extern const CharsetDesc *licbas;         /**< base of LangId references */
+VELMNT23_API extern const CharsetDesc *const lictbn[]; /**< 93 charsets, then null */
+VELMNT23_API extern const uint16_t *const liclas;      /**< 1000 class-flag words */
+VELMNT23_API extern const LangDef *const liltbn[];     /**< 30 languages, then null */
+VELMNT23_API extern const TerrDef *const littbn[];     /**< 32 territories, then null */
+VELMNT23_API extern const SortDef *const listab[];     /**< 38 sorts, then null */
+VELMNT23_API extern const NlsRouteEdge *const ligraw;  /**< conversion edges, source 0 ends */
+VELMNT23_API extern const uint32_t *const liaebc;      /**< 256 flags: byte is EBCDIC text */
 
 /* ---- Handle flags --------------------------------------------- */
 
@@ -242,7 +243,7 @@ VELMNT23_API extern const uint32_t *const liaebc;      /* 256 flags: byte is EBC
 #define LIH_DATE_AMERICAN 0x20000u
 #define LIH_SHIFT_BASED 0x40000u
 
-/* Part codes of lipname and table codes of lihdata (the item codes). */
+/** Part codes of lipname and table codes of lihdata (the item codes). */
 #define LIH_PART_LANGUAGE 66u
 #define LIH_PART_TERRITORY 63u
 #define LIH_PART_CHARSET 64u
@@ -253,11 +254,11 @@ VELMNT23_API extern const uint32_t *const liaebc;      /* 256 flags: byte is EBC
 
 /* ---- Multibyte helpers ----------------------------------------- */
 
-/* Bytes that follow the byte at p when it starts a character; 0 single-byte. */
+/** Bytes that follow the byte at p when it starts a character; 0 single-byte. */
 VELMNT23_API uint32_t licmult(const uint8_t *p, const LangId *handle) VELMNT23_NOEXCEPT;
-/* 1 when the byte at p starts a one-byte character, else 0. */
+/** 1 when the byte at p starts a one-byte character, else 0. */
 VELMNT23_API uint32_t licsing(const uint8_t *p, const LangId *handle) VELMNT23_NOEXCEPT;
-/* 1 when count bytes at p hold a whole character, else 0. */
+/** 1 when count bytes at p hold a whole character, else 0. */
 VELMNT23_API uint32_t licdone(const uint8_t *p, const LangId *handle, uint32_t count) VELMNT23_NOEXCEPT;
 
 /* ---- Lookups: status receives 0 found, 1 default ---------------- */
@@ -270,7 +271,7 @@ VELMNT23_API uint16_t lipcget(const char *name, uint32_t length, uint16_t langua
 VELMNT23_API uint16_t lipsget(const char *name, uint32_t length, uint16_t language,
                               uint32_t *status) VELMNT23_NOEXCEPT;
 VELMNT23_API uint16_t lipuget(uint16_t id, uint32_t *status) VELMNT23_NOEXCEPT;
-/* One part (66 language, 63 territory, 64 charset) of a locale string; absent:
+/** One part (66 language, 63 territory, 64 charset) of a locale string; absent:
    returns text and stores 0. */
 VELMNT23_API const char *lipname(const char *text, uint32_t length, uint32_t part,
                                  uint32_t *part_length) VELMNT23_NOEXCEPT;
@@ -290,9 +291,9 @@ VELMNT23_API const CharsetDesc *lihchtoid(const char *name, uint32_t length) VEL
 VELMNT23_API const CharsetDesc *lihci2h(uint16_t id) VELMNT23_NOEXCEPT;
 VELMNT23_API uint16_t lihh2ci(const CharsetDesc *descriptor) VELMNT23_NOEXCEPT;
 VELMNT23_API const CharsetDesc *lihdtchid(const LangId *handle) VELMNT23_NOEXCEPT;
-/* "language_territory.charset" into out (capacity out_length); null when 0. */
+/** "language_territory.charset" into out (capacity out_length); null when 0. */
 VELMNT23_API char *lihidtolang(const LangId *handle, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
-/* The Unicode scalar value of the character that universal code `code`
+/** The Unicode scalar value of the character that universal code `code`
    (0-999) names, or LIH_NO_SCALAR for a code that names none (128, a code
    without a character, or one out of range). An extra of this library beside
    the locale tables, for clients that show or exchange what a charset's bytes are. */
@@ -301,7 +302,7 @@ VELMNT23_API uint32_t lihuscalar(uint32_t code) VELMNT23_NOEXCEPT;
 
 /* ---- Table enumeration ------------------------------------------ */
 
-/* The name at *position of table code (52, 63, 64, 65), advancing it; null at
+/** The name at *position of table code (52, 63, 64, 65), advancing it; null at
    the end. Another code: *error 13, *position advanced, null. */
 VELMNT23_API const char *lihdata(uint32_t code, uint32_t *position, uint32_t *error) VELMNT23_NOEXCEPT;
 
@@ -314,7 +315,7 @@ VELMNT23_API const char *lihdata(uint32_t code, uint32_t *position, uint32_t *er
  * 67-81.
  */
 
-/* Text item codes (lihlinfo, lilinfo). The name arrays run from their first code:
+/** Text item codes (lihlinfo, lilinfo). The name arrays run from their first code:
    LIH_ITEM_DAY + 0 is Sunday, LIH_ITEM_MONTH + 11 is December. */
 #define LIH_ITEM_DAY 0u            /* 0-6: day names, Sunday to Saturday */
 #define LIH_ITEM_DAY_ABBR 7u       /* 7-13: abbreviated day names */
@@ -350,7 +351,7 @@ VELMNT23_API const char *lihdata(uint32_t code, uint32_t *position, uint32_t *er
 #define LIH_ITEM_SORT 65u
 #define LIH_ITEM_LAST_TEXT 65u
 
-/* Numeric item codes (lihninfo). */
+/** Numeric item codes (lihninfo). */
 #define LIH_ITEM_TERRITORY_ATTRIBUTE_1 67u
 #define LIH_ITEM_TERRITORY_ATTRIBUTE_2 68u
 #define LIH_ITEM_DATE_ATTRIBUTE_1 69u
@@ -370,17 +371,17 @@ VELMNT23_API const char *lihdata(uint32_t code, uint32_t *position, uint32_t *er
 
 struct CharCursor;
 
-/* The text of item code in the handle's charset, zero-terminated within
+/** The text of item code in the handle's charset, zero-terminated within
    out_length bytes (cut to fit); out_length 0 leaves out untouched, a null
    handle or a code outside 0-65 gives an empty text. Returns out. */
 VELMNT23_API char *lihlinfo(const LangId *handle, uint32_t code, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
-/* Writes the text of item code at an output cursor within capacity bytes (no
+/** Writes the text of item code at an output cursor within capacity bytes (no
    terminator); the status result word receives the bytes written. Status 9 for
    a code outside 0-65, 6 when the text does not fit (then what fits is
    written, unconverted). */
 VELMNT23_API void lilinfo(struct CharCursor *cursor, uint32_t capacity, uint32_t code,
                           NlsStatus *status) VELMNT23_NOEXCEPT;
-/* The numeric item code (67-81); -1 for a null handle or another code. */
+/** The numeric item code (67-81); -1 for a null handle or another code. */
 VELMNT23_API int32_t lihninfo(const LangId *handle, uint32_t code) VELMNT23_NOEXCEPT;
 
 /* ---- Handle creation from a locale string ----------------------------------
@@ -389,24 +390,24 @@ VELMNT23_API int32_t lihninfo(const LangId *handle, uint32_t code) VELMNT23_NOEX
  * handle's memory is the caller's; creation writes only the handle.
  */
 
-/* Error words of the strict creations. */
+/** Error words of the strict creations. */
 #define LIH_NO_LANGUAGE 18u
 #define LIH_NO_TERRITORY 19u
 #define LIH_NO_CHARSET 20u
 
-/* Builds a handle from length bytes of a locale string; a part that is missing
+/** Builds a handle from length bytes of a locale string; a part that is missing
    or names nothing takes its default. Returns handle. */
 VELMNT23_API LangId *lihlntoid(const char *text, uint32_t length, LangId *handle) VELMNT23_NOEXCEPT;
-/* Builds strictly: a part that is given and names nothing fails with *error 18
+/** Builds strictly: a part that is given and names nothing fails with *error 18
    (language), 19 (territory) or 20 (charset), a cleared handle and null. On
    success *error is 0 and handle is returned. */
 VELMNT23_API LangId *lihntid(const char *text, uint32_t length, LangId *handle, uint32_t *error) VELMNT23_NOEXCEPT;
-/* lihlntoid over NLS_LANG; null, the handle untouched, when it cannot be read. */
+/** lihlntoid over NLS_LANG; null, the handle untouched, when it cannot be read. */
 VELMNT23_API LangId *lihcrenv(LangId *handle) VELMNT23_NOEXCEPT;
-/* lihlntoid over NLS_LANG, an unreadable setting counting as empty: always a
+/** lihlntoid over NLS_LANG, an unreadable setting counting as empty: always a
    handle (AMERICAN_AMERICA.US7ASCII when nothing is set). */
 VELMNT23_API LangId *lihcurrlangid(LangId *handle) VELMNT23_NOEXCEPT;
-/* lihntid over NLS_LANG; *error is 0 first; null, the handle untouched, when
+/** lihntid over NLS_LANG; *error is 0 first; null, the handle untouched, when
    the setting cannot be read. */
 VELMNT23_API LangId *lihenv(LangId *handle, uint32_t *error) VELMNT23_NOEXCEPT;
 

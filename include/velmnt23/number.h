@@ -1,4 +1,5 @@
-/* The decimal number type DecNum: representation, arithmetic, conversions, functions. */
+/** \file
+ * The decimal number type DecNum: representation, arithmetic, conversions, functions. */
 #ifndef VELMNT23_NUMBER_H
 #define VELMNT23_NUMBER_H
 
@@ -9,10 +10,10 @@
 
 VELMNT23_BEGIN_DECLS
 
-/* The language handle of locale.h; a null handle means a period as decimal character. */
+/** The language handle of locale.h; a null handle means a period as decimal character. */
 struct LangId;
 
-/*
+/**
  * A DecNum is 1 to 21 bytes: an exponent byte, up to 20 base-100
  * digit bytes and, for a negative number of fewer than 20 digits, the
  * terminator 0x66. Zero is 0x80, positive infinity 0xFF 0x65, negative
@@ -31,45 +32,45 @@ struct LangId;
 #define LNM_MAX_LENGTH 21
 #define LNM_PREFIXED_SIZE 22
 
-/* Special values. */
+/** Special values. */
 #define LNM_ZERO_BYTE 0x80
 #define LNM_TERMINATOR 0x66
 
 /* ---- Representation and arithmetic --------------------------- */
 
-/* out = a + b when op is 0, a - b for any other op (4 by convention). */
+/** out = a + b when op is 0, a - b for any other op (4 by convention). */
 VELMNT23_API void lnmqaos(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                           uint8_t *out, uint32_t *outlen, int32_t op) VELMNT23_NOEXCEPT;
-/* out = a * b. */
+/** out = a * b. */
 VELMNT23_API void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                          uint8_t *out, uint32_t *outlen) VELMNT23_NOEXCEPT;
-/* out = a / b. */
+/** out = a / b. */
 VELMNT23_API void lnmdiv(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                          uint8_t *out, uint32_t *outlen) VELMNT23_NOEXCEPT;
-/* out = -num. */
+/** out = -num. */
 VELMNT23_API void lnmneg(const uint8_t *num, int32_t len, uint8_t *out,
                          uint32_t *outlen) VELMNT23_NOEXCEPT;
-/* out = |num|. */
+/** out = |num|. */
 VELMNT23_API void lnmabs(const uint8_t *num, int32_t len, uint8_t *out,
                          uint32_t *outlen) VELMNT23_NOEXCEPT;
-/* -1, 0 or 1. */
+/** -1, 0 or 1. */
 VELMNT23_API int32_t lnmsgn(const uint8_t *num, int32_t len) VELMNT23_NOEXCEPT;
-/* 1 integer (zero included), 2 with a fraction, 3 positive infinity, 4 negative infinity. */
+/** 1 integer (zero included), 2 with a fraction, 3 positive infinity, 4 negative infinity. */
 VELMNT23_API int32_t lnmint(const uint8_t *num, int32_t len) VELMNT23_NOEXCEPT;
-/*
+/**
  * Adds 1 in place to a number from 1 to below 10^38; any other value becomes 1.
  * The length is updated through len, or in the prefix byte when len is null.
  * The buffer must have room for 21 bytes (22 when prefixed).
  */
 VELMNT23_API void lnminc(uint8_t *num, uint32_t *len) VELMNT23_NOEXCEPT;
-/*
+/**
  * Integer of size 1, 2 or 4 bytes (native order) to a number; kind 0 unsigned,
  * 1 or 2 signed. Returns 0, or 3 (nothing written) for another size or kind.
  */
 VELMNT23_API int32_t lnmmin(const void *value, uint32_t size, uint32_t kind, uint8_t *out,
                             uint32_t *outlen) VELMNT23_NOEXCEPT;
 
-/*
+/**
  * The digit-word form: words[0] is the spare word, digits are written from
  * words[1] (at least 21 words). *first and *end receive the significant
  * range, *e the base-100 exponent of *first. Zero is an empty range with
@@ -78,45 +79,45 @@ VELMNT23_API int32_t lnmmin(const void *value, uint32_t size, uint32_t kind, uin
  */
 VELMNT23_API int32_t lnmqosb(const uint8_t *num, int32_t len, int32_t *words, int32_t *e,
                              int32_t **first, int32_t **end) VELMNT23_NOEXCEPT;
-/*
+/**
  * Packs the words [first, end) with exponent e (of *first) into out, rounding
  * at the 21st word (above 50 rounds up). Returns the number's length (without
  * the prefix byte). The words are not modified.
  */
 VELMNT23_API uint32_t lnmqsbo(uint8_t *out, uint32_t *outlen, int32_t positive, int32_t e,
                               const int32_t *first, const int32_t *end) VELMNT23_NOEXCEPT;
-/*
+/**
  * Normalises a raw-digit buffer (byte 0: 65 + e; then plain digits 0..99, a
  * first digit of 100 for infinity) of length bytes in place. Returns the new
  * length, exponent byte included.
  */
 VELMNT23_API uint32_t lnmqnrm(uint8_t *raw, uint32_t length) VELMNT23_NOEXCEPT;
-/* Normalises a 22-byte raw-digit buffer and packs it into out. */
+/** Normalises a 22-byte raw-digit buffer and packs it into out. */
 VELMNT23_API void lnmqprs(uint8_t *raw, uint8_t *out, uint32_t *outlen,
                           int32_t negative) VELMNT23_NOEXCEPT;
 
 /* ---- Machine values ------------------------------------------ */
 
-/* lnmsni flag: wrap around instead of saturating on overflow. */
+/** lnmsni flag: wrap around instead of saturating on overflow. */
 #define LNM_WRAP 0x8000u
 
-/*
+/**
  * Number to an integer of size 1, 2 or 4 bytes; the kind is flags & 0x7F.
  * Returns 0 exact or truncated, 1 overflow, 2 a nonzero value below 1 gave 0,
  * 3 size or kind not supported (nothing written).
  */
 VELMNT23_API int32_t lnmsni(const uint8_t *num, int32_t len, void *value, uint32_t size,
                             uint32_t flags) VELMNT23_NOEXCEPT;
-/* Number to a double (size 8) or float (size 4); another size writes nothing. */
+/** Number to a double (size 8) or float (size 4); another size writes nothing. */
 VELMNT23_API void lnmnur(const uint8_t *num, int32_t len, void *value,
                          uint32_t size) VELMNT23_NOEXCEPT;
-/* A double (size 8) or float (size 4) to a number; another size converts 0. */
+/** A double (size 8) or float (size 4) to a number; another size converts 0. */
 VELMNT23_API void lnmren(const void *value, uint32_t size, uint8_t *out,
                          uint32_t *outlen) VELMNT23_NOEXCEPT;
 
 /* ---- Number literals and display (the model-free part) -------- */
 
-/*
+/**
  * Reads a number literal. text_length 0: the text is length-prefixed. out may
  * be null (the result is discarded). consumed (may be null) receives the
  * bytes read, 0 on failure.
@@ -125,10 +126,10 @@ VELMNT23_API void lnmcpn(const char *text, uint32_t text_length, uint8_t *out, u
                          uint8_t use_precision, int32_t precision, uint8_t use_scale,
                          int32_t scale, uint32_t *consumed,
                          const struct LangId *lang) VELMNT23_NOEXCEPT;
-/* Length of the number literal at the start of text, 0 when there is none. */
+/** Length of the number literal at the start of text, 0 when there is none. */
 VELMNT23_API uint32_t lnmscn(const char *text, uint32_t text_length,
                              const struct LangId *lang) VELMNT23_NOEXCEPT;
-/*
+/**
  * Writes num right-aligned in exactly |width| bytes (no terminator); a
  * negative width forces scientific notation.
  */
@@ -137,7 +138,7 @@ VELMNT23_API void lnmnuc(const uint8_t *num, int32_t len, char *out, int32_t wid
 
 /* ---- Number format models ------------------------------------- */
 
-/*
+/**
  * A compiled number format model (lnmpfl). groups holds the separator
  * positions in model order, zero-terminated: each entry is the number of digit
  * positions to its left, with bit 7 set for "G" (the handle's group character)
@@ -145,11 +146,11 @@ VELMNT23_API void lnmnuc(const uint8_t *num, int32_t len, char *out, int32_t wid
  */
 typedef struct NumFormat {
     uint32_t flags;
-    uint8_t int_digits;      /* digit positions before the decimal position */
-    uint8_t frac_digits;     /* digit positions after it */
-    uint8_t width;           /* the longest text the model prints; 10 when invalid */
-    uint8_t min_int_digits;  /* integer digits always printed */
-    uint8_t min_frac_digits; /* fraction digits always printed */
+    uint8_t int_digits;      /**< digit positions before the decimal position */
+    uint8_t frac_digits;     /**< digit positions after it */
+    uint8_t width;           /**< the longest text the model prints; 10 when invalid */
+    uint8_t min_int_digits;  /**< integer digits always printed */
+    uint8_t min_frac_digits; /**< fraction digits always printed */
     uint8_t groups[40];
 } NumFormat;
 
@@ -174,10 +175,10 @@ typedef struct NumFormat {
 #define NF_PAD 0x40000u
 #define NF_GROUP_LOCAL 0x80u /* bit of a groups entry: the separator is "G" */
 
-/* The longest text any valid model prints. */
+/** The longest text any valid model prints. */
 #define LNM_FORMAT_MAX_WIDTH 64
 
-/*
+/**
  * Compiles model (length bytes) into fmt. Returns 0 for a valid model, 1 for
  * an invalid one (then width is 10 and NF_VALID is clear). The handle may be
  * null: compiling needs none.
@@ -189,9 +190,9 @@ typedef struct NumFormat {
  */
 VELMNT23_API int32_t lnmpfl(const char *model, uint32_t length, NumFormat *fmt,
                             const struct LangId *lang) VELMNT23_NOEXCEPT;
-/* The width of a zero-terminated model (10 for an invalid one). */
+/** The width of a zero-terminated model (10 for an invalid one). */
 VELMNT23_API uint32_t lnmgfs(const char *model, const struct LangId *lang) VELMNT23_NOEXCEPT;
-/*
+/**
  * Prints num with fmt into out, which must hold fmt->width bytes (nothing
  * is terminated and nothing is written beyond width). A null handle means
  * the default handle. Returns the bytes written: width, except in fill mode.
@@ -200,7 +201,7 @@ VELMNT23_API uint32_t lnmgfs(const char *model, const struct LangId *lang) VELMN
  */
 VELMNT23_API uint32_t lnmnft(const uint8_t *num, int32_t len, const NumFormat *fmt, char *out,
                              const struct LangId *lang) VELMNT23_NOEXCEPT;
-/*
+/**
  * The error handler lnmnft gives the date context of a "date" or "edate"
  * model. It leaves the date code by longjmp for the recovery point lnmnft set
  * before calling it (the library's one non-local exit; no frame in between
@@ -209,10 +210,10 @@ VELMNT23_API uint32_t lnmnft(const uint8_t *num, int32_t len, const NumFormat *f
  */
 struct DateCtx;
 VELMNT23_API void lnmnfterf(struct DateCtx *ctx, int32_t code);
-/* lnmpfl of a zero-terminated model (its status ignored), then lnmnft. */
+/** lnmpfl of a zero-terminated model (its status ignored), then lnmnft. */
 VELMNT23_API uint32_t lnmnfn(const uint8_t *num, int32_t len, const char *model, char *out,
                              const struct LangId *lang) VELMNT23_NOEXCEPT;
-/*
+/**
  * Reads text (length bytes) formatted by fmt into out by the result
  * convention. Returns the bytes consumed (the whole text); 0 with a result
  * length of 0 on failure. The handle is required; date and roman models are
@@ -235,46 +236,46 @@ VELMNT23_API uint32_t lnmfcn(const char *text, uint32_t length, const NumFormat 
 
 /* ---- Rounding and mathematical functions ---------------------- */
 
-/* Length-prefixed constants: pi, e and ln 10 to 20 base-100 digits. */
+/** Length-prefixed constants: pi, e and ln 10 to 20 base-100 digits. */
 VELMNT23_API extern const uint8_t lnmpi[22];
 VELMNT23_API extern const uint8_t lnme[22];
 VELMNT23_API extern const uint8_t lnml10[22];
 
-/* Rounded to places decimal places (negative: left of the point). */
+/** Rounded to places decimal places (negative: left of the point). */
 VELMNT23_API void lnmrou(const uint8_t *num, int32_t len, uint8_t *out, uint32_t *outlen,
                          int32_t places) VELMNT23_NOEXCEPT;
-/* Truncated toward zero to places decimal places. */
+/** Truncated toward zero to places decimal places. */
 VELMNT23_API void lnmtru(const uint8_t *num, int32_t len, uint8_t *out, uint32_t *outlen,
                          int32_t places) VELMNT23_NOEXCEPT;
-/* Rounded to digits significant decimal digits. */
+/** Rounded to digits significant decimal digits. */
 VELMNT23_API void lnmfpr(const uint8_t *num, int32_t len, uint8_t *out, uint32_t *outlen,
                          int32_t digits) VELMNT23_NOEXCEPT;
-/* Rounded to places; *overflow is 1 when more than int_digits integer digits remain. */
+/** Rounded to places; *overflow is 1 when more than int_digits integer digits remain. */
 VELMNT23_API void lnmsca(const uint8_t *num, int32_t len, uint8_t *out, uint32_t *outlen,
                          int32_t int_digits, int32_t places, int32_t *overflow) VELMNT23_NOEXCEPT;
-/* Floor (ceiling 0) or ceiling (ceiling 1). */
+/** Floor (ceiling 0) or ceiling (ceiling 1). */
 VELMNT23_API void lnmflo(const uint8_t *num, int32_t len, uint8_t *out, uint32_t *outlen,
                          int32_t ceiling) VELMNT23_NOEXCEPT;
-/* a - trunc(a / b) * b. */
+/** a - trunc(a / b) * b. */
 VELMNT23_API void lnmmod(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                          uint8_t *out, uint32_t *outlen) VELMNT23_NOEXCEPT;
-/* Square root; a negative operand gives negative infinity. */
+/** Square root; a negative operand gives negative infinity. */
 VELMNT23_API void lnmsqr(const uint8_t *num, int32_t len, uint8_t *out,
                          uint32_t *outlen) VELMNT23_NOEXCEPT;
-/* num raised to an integer power. */
+/** num raised to an integer power. */
 VELMNT23_API void lnmpow(const uint8_t *num, int32_t len, uint8_t *out, uint32_t *outlen,
                          int32_t exponent) VELMNT23_NOEXCEPT;
-/* base raised to a real power. */
+/** base raised to a real power. */
 VELMNT23_API void lnmbex(const uint8_t *base, int32_t base_len, const uint8_t *exponent,
                          int32_t exponent_len, uint8_t *out, uint32_t *outlen) VELMNT23_NOEXCEPT;
-/* Natural logarithm; zero or below gives negative infinity. */
+/** Natural logarithm; zero or below gives negative infinity. */
 VELMNT23_API void lnmln(const uint8_t *num, int32_t len, uint8_t *out,
                         uint32_t *outlen) VELMNT23_NOEXCEPT;
-/* Logarithm of num in base; a base of zero or below gives negative infinity. */
+/** Logarithm of num in base; a base of zero or below gives negative infinity. */
 VELMNT23_API void lnmlog(const uint8_t *base, int32_t base_len, const uint8_t *num, int32_t len,
                          uint8_t *out, uint32_t *outlen) VELMNT23_NOEXCEPT;
 
-/* lnmqtra function codes. */
+/** lnmqtra function codes. */
 enum {
     LNM_COS = 0,
     LNM_SIN = 1,
@@ -284,7 +285,7 @@ enum {
     LNM_TANH = 5,
     LNM_EXP = 6
 };
-/* Transcendental function of num by code (LNM_COS .. LNM_EXP). */
+/** Transcendental function of num by code (LNM_COS .. LNM_EXP). */
 VELMNT23_API void lnmqtra(const uint8_t *num, int32_t len, uint8_t *out, uint32_t *outlen,
                           int32_t code) VELMNT23_NOEXCEPT;
 

@@ -1,4 +1,5 @@
-/* Locale overrides: single settings of a language handle, their fixed flags,
+/** \file
+ * Locale overrides: single settings of a language handle, their fixed flags,
    and NLS parameter strings parsed into a record, applied and printed back. */
 #ifndef VELMNT23_OVERRIDES_H
 #define VELMNT23_OVERRIDES_H
@@ -10,7 +11,7 @@
 
 VELMNT23_BEGIN_DECLS
 
-/* Setting codes (the text item codes of the same settings). */
+/** Setting codes (the text item codes of the same settings). */
 #define LIH_SET_CURRENCY 58u
 #define LIH_SET_ISO_CURRENCY 59u
 #define LIH_SET_NUMERIC 60u
@@ -22,7 +23,7 @@ VELMNT23_BEGIN_DECLS
 #define LIH_SET_LANGUAGE 66u
 #define LIH_SET_ALL_FIXABLE 82u /* lihlck only: the six fixable settings */
 
-/* Bits of the allowed-parameters mask of lihcnv. */
+/** Bits of the allowed-parameters mask of lihcnv. */
 #define LIH_PARAM_SORT 0x01u
 #define LIH_PARAM_CURRENCY 0x02u
 #define LIH_PARAM_ISO_CURRENCY 0x04u
@@ -32,12 +33,12 @@ VELMNT23_BEGIN_DECLS
 #define LIH_PARAM_TERRITORY 0x40u
 #define LIH_PARAM_ALL 0x7Fu
 
-/* The longest parameter value lihcnv accepts; a longer one fails the parse. */
+/** The longest parameter value lihcnv accepts; a longer one fails the parse. */
 #define LIH_PARAM_VALUE_MAX 100u
 
-/* A parsed parameter string; lihcnv clears it before it starts. */
+/** A parsed parameter string; lihcnv clears it before it starts. */
 typedef struct NlsParams {
-    uint32_t valid; /* 1 after a successful parse */
+    uint32_t valid; /**< 1 after a successful parse */
     uint32_t date_language_given;
     uint32_t iso_currency_given;
     uint32_t sort_given;
@@ -50,13 +51,13 @@ typedef struct NlsParams {
     uint16_t sort;
     uint16_t language;
     uint16_t territory;
-    uint16_t text_charset; /* charset of currency and numeric characters */
+    uint16_t text_charset; /**< charset of currency and numeric characters */
     uint8_t decimal_character;
     uint8_t group_separator;
-    uint8_t currency[11]; /* up to 10 bytes and a zero */
+    uint8_t currency[11]; /**< up to 10 bytes and a zero */
 } NlsParams;
 
-/*
+/**
  * Changes one setting (codes 58 to 66). Returns 1, or 0 for another code, a
  * null handle or a refused value, the handle then unchanged. from_locale:
  * codes 59, 62, 63, 64 and 66 take the matching part of a locale string.
@@ -66,20 +67,20 @@ typedef struct NlsParams {
  */
 VELMNT23_API uint32_t lihlmod(LangId *handle, const char *value, uint32_t length, uint32_t code,
                               uint32_t from_locale, uint32_t accept_default) VELMNT23_NOEXCEPT;
-/* Changes the charset by id (code 64 only). Returns 1 or 0. */
+/** Changes the charset by id (code 64 only). Returns 1 or 0. */
 VELMNT23_API uint32_t lihnmod(LangId *handle, uint16_t charset_id, uint32_t code,
                               uint32_t accept_default) VELMNT23_NOEXCEPT;
-/* Sets (fixed nonzero) or clears the fixed flag of a setting, 82 for all six;
+/** Sets (fixed nonzero) or clears the fixed flag of a setting, 82 for all six;
    returns fixed. Other codes and a null handle change nothing. */
 VELMNT23_API uint32_t lihlck(LangId *handle, uint32_t code, uint32_t fixed) VELMNT23_NOEXCEPT;
-/* Parses length bytes of a parameter string admitting the parameters of the
+/** Parses length bytes of a parameter string admitting the parameters of the
    allowed mask. Returns 1 with valid 1, else 0 with valid 0 and the fields
    parsed so far. A value longer than LIH_PARAM_VALUE_MAX bytes fails. */
 VELMNT23_API uint32_t lihcnv(const LangId *handle, const char *text, uint32_t length,
                              uint32_t allowed, NlsParams *params) VELMNT23_NOEXCEPT;
-/* Applies a parsed record to a handle; 0 for a record that is not valid. */
+/** Applies a parsed record to a handle; 0 for a record that is not valid. */
 VELMNT23_API uint32_t lihlod(LangId *handle, const NlsParams *params) VELMNT23_NOEXCEPT;
-/*
+/**
  * Prints a record as a parameter string NAME=VALUE ... into out (capacity
  * out_length, zero-terminated). Returns 1, the status count holding the bytes
  * written with the zero; a record that sets nothing writes nothing (count 0).

@@ -1,4 +1,5 @@
-/* Counted-string operations, the cursor copy workers and linguistic comparison. */
+/** \file
+ * Counted-string operations, the cursor copy workers and linguistic comparison. */
 #ifndef VELMNT23_STRINGS_H
 #define VELMNT23_STRINGS_H
 
@@ -23,24 +24,24 @@ VELMNT23_BEGIN_DECLS
  * last character.
  */
 
-/* Bytes taken by the first `characters` characters (leading and absorbed shift
+/** Bytes taken by the first `characters` characters (leading and absorbed shift
    bytes included), stopping at a zero byte or at a character whose bytes run
    into one; status count the same. */
 VELMNT23_API uint32_t linbyte(const char *text, uint32_t characters, const LangId *lang,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Number of whole characters within `bytes`; status count the bytes they take. */
+/** Number of whole characters within `bytes`; status count the bytes they take. */
 VELMNT23_API uint32_t linchar(const char *text, uint32_t bytes, const LangId *lang,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Display columns of the whole characters within `bytes`. */
+/** Display columns of the whole characters within `bytes`. */
 VELMNT23_API uint32_t lindisp(const char *text, uint32_t bytes, const LangId *lang,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Length of the longest valid prefix within `bytes`. */
+/** Length of the longest valid prefix within `bytes`. */
 VELMNT23_API uint32_t linvalid(const char *text, uint32_t bytes, const LangId *lang,
                                NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Length without trailing single-byte spaces. */
+/** Length without trailing single-byte spaces. */
 VELMNT23_API uint32_t linrsp(const char *text, uint32_t bytes, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Cuts a terminated text in place to whole characters within `bytes` bytes
+/** Cuts a terminated text in place to whole characters within `bytes` bytes
    and returns the bytes it then takes from the start. The walk keeps each
    character that fits (in a shift-based charset with room for a closing
    shift-in after a double-byte one), stopping at the zero byte. Then, in a
@@ -52,22 +53,22 @@ VELMNT23_API uint32_t linrsp(const char *text, uint32_t bytes, const LangId *lan
 VELMNT23_API uint32_t lintrn(char *text, uint32_t bytes, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
-/* Copies whole characters of source into dest within room; bytes written. */
+/** Copies whole characters of source into dest within room; bytes written. */
 VELMNT23_API uint32_t lincop(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* As lincop, writing single-byte characters in their full-width forms. */
+/** As lincop, writing single-byte characters in their full-width forms. */
 VELMNT23_API uint32_t lincpm(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* As lincop, writing full-width characters as their single-byte forms. */
+/** As lincop, writing full-width characters as their single-byte forms. */
 VELMNT23_API uint32_t lincps(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies lower-casing (the sort's casing rules apply); bytes written. */
+/** Copies lower-casing (the sort's casing rules apply); bytes written. */
 VELMNT23_API uint32_t lincpl(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies upper-casing (the sort's casing rules apply); bytes written. */
+/** Copies upper-casing (the sort's casing rules apply); bytes written. */
 VELMNT23_API uint32_t lincpu(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Appends the terminated source to the terminated text in dest (room bytes in
+/** Appends the terminated source to the terminated text in dest (room bytes in
    all); bytes appended. The status result word receives the destination's
    length after the append, terminator included when one was written. A
    destination with no zero byte within the room gets nothing appended. When
@@ -78,18 +79,18 @@ VELMNT23_API uint32_t lincpu(char *dest, uint32_t room, const char *source, uint
    it are then dropped). */
 VELMNT23_API uint32_t lincat(char *dest, const char *source, uint32_t room, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Text to wide codes: size and the result are in bytes (4 per code). A count
+/** Text to wide codes: size and the result are in bytes (4 per code). A count
    or size of LIM_TERM_LIMIT leaves that side unlimited. */
 VELMNT23_API uint32_t linm2w(uint32_t *codes, uint32_t size, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Wide codes to text; size is in bytes of codes. A character that would not
+/** Wide codes to text; size is in bytes of codes. A character that would not
    fit in the room ends the conversion before it. */
 VELMNT23_API uint32_t linw2m(char *dest, uint32_t room, const uint32_t *codes, uint32_t size,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Compares two counted texts under the handle's sort (see liicmp). */
+/** Compares two counted texts under the handle's sort (see liicmp). */
 VELMNT23_API int32_t lincmp(const char *text1, uint32_t count1, const char *text2, uint32_t count2,
                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* As lincmp, ignoring case (see liicml). */
+/** As lincmp, ignoring case (see liicml). */
 VELMNT23_API int32_t lincml(const char *text1, uint32_t count1, const char *text2, uint32_t count2,
                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 
@@ -100,14 +101,14 @@ VELMNT23_API int32_t lincml(const char *text1, uint32_t count1, const char *text
  * shift-based charset no closing shift-in is written: the caller closes.
  */
 
-/* Copies a counted source into the cursor; a zero byte copied is left under pos
+/** Copies a counted source into the cursor; a zero byte copied is left under pos
    and not counted in the result. */
 VELMNT23_API uint32_t liicps(CharCursor *dest, uint32_t room, const char *source, uint32_t count,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies from an input cursor, lower-casing; the source cursor advances too. */
+/** Copies from an input cursor, lower-casing; the source cursor advances too. */
 VELMNT23_API uint32_t liicpl(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies from an input cursor, upper-casing; the source cursor advances too. */
+/** Copies from an input cursor, upper-casing; the source cursor advances too. */
 VELMNT23_API uint32_t liicpu(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
@@ -121,27 +122,27 @@ VELMNT23_API uint32_t liicpu(CharCursor *dest, uint32_t room, CharCursor *source
  * clears the status code; none fails.
  */
 
-/* Texts end at their counts or at a zero byte; exact. */
+/** Texts end at their counts or at a zero byte; exact. */
 VELMNT23_API int32_t liicmp(const CharCursor *cursor1, uint32_t count1, const CharCursor *cursor2,
                             uint32_t count2, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* As liicmp, caseless. */
+/** As liicmp, caseless. */
 VELMNT23_API int32_t liicml(const CharCursor *cursor1, uint32_t count1, const CharCursor *cursor2,
                             uint32_t count2, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* As liicmp; text2 is read in cursor1's handle. */
+/** As liicmp; text2 is read in cursor1's handle. */
 VELMNT23_API int32_t liicms(const CharCursor *cursor1, uint32_t count1, const char *text2,
                             uint32_t count2, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* As liicms, caseless. */
+/** As liicms, caseless. */
 VELMNT23_API int32_t liicmi(const CharCursor *cursor1, uint32_t count1, const char *text2,
                             uint32_t count2, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Texts end at their counts only (zero bytes are characters); exact. Under
+/** Texts end at their counts only (zero bytes are characters); exact. Under
    sort 0 in a single-byte charset: plus or minus the 1-based position of the
    first differing byte, or one more than the shorter length for a prefix. */
 VELMNT23_API int32_t lircmp(const char *text1, uint32_t count1, const char *text2, uint32_t count2,
                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* As lircmp, caseless. */
+/** As lircmp, caseless. */
 VELMNT23_API int32_t lircml(const char *text1, uint32_t count1, const char *text2, uint32_t count2,
                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Caseless binary comparison through the handle's lower-case map; a text ends
+/** Caseless binary comparison through the handle's lower-case map; a text ends
    at its length or a zero byte. */
 VELMNT23_API int32_t lihlncm(const char *a, const char *b, uint32_t length_a, uint32_t length_b,
                              const LangId *handle) VELMNT23_NOEXCEPT;
@@ -152,16 +153,16 @@ VELMNT23_API int32_t lihlncm(const char *a, const char *b, uint32_t length_a, ui
  * character's (first) weight, [1] the second weight of an expansion.
  */
 
-/* The weights of the character u given the following character next; returns
+/** The weights of the character u given the following character next; returns
    1 when next was taken as the second half of a contraction, else 0. An
    expanding character that the expansion list lacks stores nothing. */
 VELMNT23_API uint32_t liphlc(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
                              const SortDef *sort) VELMNT23_NOEXCEPT;
-/* The two weight pairs of the expansion of u; 1 when found, else 0 and nothing
+/** The two weight pairs of the expansion of u; 1 when found, else 0 and nothing
    is stored. */
 VELMNT23_API uint32_t lipsle(uint8_t *a, uint8_t *b, uint16_t u,
                              const SortDef *sort) VELMNT23_NOEXCEPT;
-/* The weights of the contraction of u and next ([1] cleared); 1 when found,
+/** The weights of the contraction of u and next ([1] cleared); 1 when found,
    else 0 and nothing is stored. */
 VELMNT23_API uint32_t liplcv(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
                              const SortDef *sort) VELMNT23_NOEXCEPT;
@@ -177,53 +178,53 @@ VELMNT23_API uint32_t liplcv(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
  * No closing shift-in is written except where stated.
  */
 
-/* Copies whole characters; a copied zero byte is written and counted. */
+/** Copies whole characters; a copied zero byte is written and counted. */
 VELMNT23_API uint32_t liicop(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies at most `characters` characters of a terminated text (see liicps). */
+/** Copies at most `characters` characters of a terminated text (see liicps). */
 VELMNT23_API uint32_t liiccp(CharCursor *dest, uint32_t room, const char *text,
                              uint32_t characters, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies while the characters fit in `columns` display columns. */
+/** Copies while the characters fit in `columns` display columns. */
 VELMNT23_API uint32_t liicdp(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
                              uint32_t columns, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies with initial capitals (the word rule); result word: bytes written. */
+/** Copies with initial capitals (the word rule); result word: bytes written. */
 VELMNT23_API uint32_t liicpc(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies the base-letter form; result word: bytes written; error 6 when the
+/** Copies the base-letter form; result word: bytes written; error 6 when the
    room ran out first. */
 VELMNT23_API uint32_t liibas(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t count,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Bytes taken by the next `characters` characters; the cursor does not move. */
+/** Bytes taken by the next `characters` characters; the cursor does not move. */
 VELMNT23_API uint32_t liibyte(const CharCursor *cursor, uint32_t characters,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Steps over whole characters within `bytes`, stopping at a zero byte. */
+/** Steps over whole characters within `bytes`, stopping at a zero byte. */
 VELMNT23_API uint32_t liiskip(CharCursor *cursor, uint32_t bytes,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Steps over exactly `characters` characters before the limit; 0 and error 14
+/** Steps over exactly `characters` characters before the limit; 0 and error 14
    (the cursor unmoved) when fewer are there. */
 VELMNT23_API uint32_t liiskcx(CharCursor *cursor, uint32_t characters,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
-/* The valid length at the cursor within `bytes` (as linvalid). */
+/** The valid length at the cursor within `bytes` (as linvalid). */
 VELMNT23_API uint32_t liivalid(const CharCursor *cursor, uint32_t bytes,
                                NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Offset of the first character equal to the pattern's character, or -1 (the
+/** Offset of the first character equal to the pattern's character, or -1 (the
    cursor put back, its limit set to LIM_TERM_LIMIT). */
 VELMNT23_API int32_t liisch(CharCursor *cursor, uint32_t bytes, const CharCursor *pattern,
                             NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Offset of the first occurrence of the pattern (count bytes), or -1. */
+/** Offset of the first occurrence of the pattern (count bytes), or -1. */
 VELMNT23_API int32_t liifnd(CharCursor *cursor, uint32_t bytes, const CharCursor *pattern,
                             uint32_t count, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies the source text into dest and pads it with `pad` to `width` bytes;
+/** Copies the source text into dest and pads it with `pad` to `width` bytes;
    count LIM_TERM_LIMIT takes the text to its zero byte. */
 VELMNT23_API uint32_t liipad(CharCursor *source, uint32_t count, CharCursor *dest, uint8_t pad,
                              uint32_t width, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Pads until `width` bytes lie between the cursor's start and its position. */
+/** Pads until `width` bytes lie between the cursor's start and its position. */
 VELMNT23_API uint32_t liipdc(CharCursor *dest, uint32_t width, uint8_t pad,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Writes `n` pad bytes when they fit before the limit. */
+/** Writes `n` pad bytes when they fit before the limit. */
 VELMNT23_API uint32_t liipdd(CharCursor *dest, uint32_t n, uint8_t pad,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Copies a counted source into dest (room bytes) replacing every occurrence of
+/** Copies a counted source into dest (room bytes) replacing every occurrence of
    search by replace; bytes written, status count the source bytes consumed. */
 VELMNT23_API uint32_t lirrep(char *dest, uint32_t room, const char *source, uint32_t count,
                              const char *search, uint32_t search_count, const char *replace,
@@ -232,19 +233,19 @@ VELMNT23_API uint32_t lirrep(char *dest, uint32_t room, const char *source, uint
 
 /* ---- Time and integer formatting into a cursor --------------------------------- */
 
-/* A broken-down time, as the percent directives read it. */
+/** A broken-down time, as the percent directives read it. */
 typedef struct TimeRec {
-    int32_t second;  /* 0 to 59 */
-    int32_t minute;  /* 0 to 59 */
-    int32_t hour;    /* 0 to 23 */
-    int32_t day;     /* 1 to 31 */
-    int32_t month;   /* 0 to 11 */
-    int32_t year;    /* year minus 1900 */
-    int32_t weekday; /* 0 Sunday to 6 */
-    int32_t yearday; /* 0 to 365 */
+    int32_t second;  /**< 0 to 59 */
+    int32_t minute;  /**< 0 to 59 */
+    int32_t hour;    /**< 0 to 23 */
+    int32_t day;     /**< 1 to 31 */
+    int32_t month;   /**< 0 to 11 */
+    int32_t year;    /**< year minus 1900 */
+    int32_t weekday; /**< 0 Sunday to 6 */
+    int32_t yearday; /**< 0 to 365 */
 } TimeRec;
 
-/*
+/**
  * Formats time under the zero-terminated format into the output cursor, at
  * most room bytes: %% %a %A %b %B %c %d %D %H %I %j %m %M %p %S %U %w %W %x
  * %X %y %Y, names from the handle's date language, layouts (%c %x %X) from its
@@ -260,7 +261,7 @@ typedef struct TimeRec {
 VELMNT23_API uint32_t liisftx(CharCursor *dest, uint32_t room, const char *format,
                               const TimeRec *time, uint32_t convert,
                               NlsStatus *status) VELMNT23_NOEXCEPT;
-/*
+/**
  * Writes value at the cursor in the handle's digits, in a field of width
  * characters (0: as wide as needed), zero-filled on the left after the sign;
  * group nonzero puts the handle's group separator every three digits. Returns
@@ -269,7 +270,7 @@ VELMNT23_API uint32_t liisftx(CharCursor *dest, uint32_t room, const char *forma
  */
 VELMNT23_API uint32_t lii42b(CharCursor *dest, uint32_t room, int32_t value, uint32_t width,
                              uint32_t group, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* liisftx into a plain buffer of room bytes, zero-terminated; returns the
+/** liisftx into a plain buffer of room bytes, zero-terminated; returns the
    length without the terminator, 0 when it did not fit with its terminator. */
 VELMNT23_API uint32_t lihsftime(char *dest, uint32_t room, const char *format, const TimeRec *time,
                                 const LangId *lang) VELMNT23_NOEXCEPT;
