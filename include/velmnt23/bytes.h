@@ -46,9 +46,10 @@ VELMNT23_API void lbitvpk(uint8_t *bits, const uint8_t *bytes, uint32_t n,
 VELMNT23_API void lbitvcp(uint8_t *out, const uint8_t *in, uint32_t offset,
                           uint32_t n) VELMNT23_NOEXCEPT;
 
-/** out = a OR b, and out = a XOR b, over (n + 7) div 8 bytes (out may be a or b). */
+/** out = a OR b over (n + 7) div 8 bytes (out may be a or b). */
 VELMNT23_API void lbitvo(uint8_t *out, const uint8_t *a, const uint8_t *b,
                          uint32_t n) VELMNT23_NOEXCEPT;
+/** out = a XOR b over (n + 7) div 8 bytes (out may be a or b). */
 VELMNT23_API void lbitvx(uint8_t *out, const uint8_t *a, const uint8_t *b,
                          uint32_t n) VELMNT23_NOEXCEPT;
 
@@ -60,6 +61,7 @@ VELMNT23_API void lbitvx(uint8_t *out, const uint8_t *a, const uint8_t *b,
  * input. Return out.
  */
 VELMNT23_API uint8_t *lmema2e(uint8_t *out, const uint8_t *in, uint32_t n) VELMNT23_NOEXCEPT;
+/** Translate n bytes from EBCDIC to ASCII, the inverse of lmema2e. Returns out. */
 VELMNT23_API uint8_t *lmeme2a(uint8_t *out, const uint8_t *in, uint32_t n) VELMNT23_NOEXCEPT;
 
 /**
@@ -67,6 +69,7 @@ VELMNT23_API uint8_t *lmeme2a(uint8_t *out, const uint8_t *in, uint32_t n) VELMN
  * overlap the input. Return out.
  */
 VELMNT23_API uint8_t *lmemlo(uint8_t *out, const uint8_t *in, uint32_t n) VELMNT23_NOEXCEPT;
+/** Copy n bytes through toupper; out may overlap in. Returns out. */
 VELMNT23_API uint8_t *lmemup(uint8_t *out, const uint8_t *in, uint32_t n) VELMNT23_NOEXCEPT;
 
 /**
@@ -148,8 +151,12 @@ VELMNT23_API uint32_t lmemcps(uint8_t *out, const uint8_t *in, uint32_t n) VELMN
  */
 VELMNT23_API char *lstrcp(char *out, const char *in) VELMNT23_NOEXCEPT;
 
-/** Copy, upper-case letters gaining 32 (lstrlo), lower-case losing 32 (lstrup). Return out. */
+/**
+ * Copy the zero-terminated in with its terminator to out (room for strlen(in)
+ * + 1 bytes), upper-case letters gaining 32. Returns out.
+ */
 VELMNT23_API char *lstrlo(char *out, const char *in) VELMNT23_NOEXCEPT;
+/** The same as lstrlo with lower-case letters losing 32. Returns out. */
 VELMNT23_API char *lstrup(char *out, const char *in) VELMNT23_NOEXCEPT;
 
 /**
@@ -195,7 +202,7 @@ VELMNT23_API char *lstrap(char **position, const char *end, ...) VELMNT23_NOEXCE
 /** One entry of a name/value table. */
 typedef struct LtbEntry {
     const char *name; /**< zero-terminated */
-    int32_t value;
+    int32_t value;    /**< the value the name stands for */
 } LtbEntry;
 
 /** Linear search for the first entry with value: its name, or null. */

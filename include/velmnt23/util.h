@@ -23,6 +23,7 @@ VELMNT23_BEGIN_DECLS
  * bytes for any value and base. lmfw2b is the same operation.
  */
 VELMNT23_API uint32_t lmf42b(char *out, int32_t value, int32_t base) VELMNT23_NOEXCEPT;
+/** The same operation as lmf42b. */
 VELMNT23_API uint32_t lmfw2b(char *out, int32_t value, int32_t base) VELMNT23_NOEXCEPT;
 
 /**
@@ -38,6 +39,7 @@ VELMNT23_API uint32_t lmfw2b(char *out, int32_t value, int32_t base) VELMNT23_NO
  */
 VELMNT23_API uint32_t lmfb2w(const char *text, uint32_t length, int32_t *result,
                              int32_t base) VELMNT23_NOEXCEPT;
+/** The same operation as lmfb2w. */
 VELMNT23_API uint32_t lmfb24(const char *text, uint32_t length, int32_t *result,
                              int32_t base) VELMNT23_NOEXCEPT;
 
@@ -90,6 +92,7 @@ typedef int (*LmfCompareContext)(void *context, const void *a, const void *b);
  * lmfsrx passes context as the first argument of every comparison.
  */
 VELMNT23_API void lmfsrt(void *base, uint32_t count, uint32_t size, LmfCompare compare);
+/** lmfsrt with context passed as the first argument of every comparison. */
 VELMNT23_API void lmfsrx(void *base, uint32_t count, uint32_t size, LmfCompareContext compare,
                          void *context);
 
