@@ -20,7 +20,7 @@ VELMNT23_BEGIN_DECLS
  * position 0 is 0: 65 bytes for 64 bits, 33 for 32, 49 for 48, 29 for 28.
  */
 #define LMFE_SCHEDULE_WORDS 32u
-#define LMFE_VERIFIER_SIZE 17u /* 16 hexadecimal digits and a zero byte */
+#define LMFE_VERIFIER_SIZE 17u /**< 16 hexadecimal digits and a zero byte */
 /** The combined normalised name and password, padded, fit in this work space. */
 #define LMFE_WORK_SPACE 128u
 /** The setting that holds the verifier's first key (16 hexadecimal digits), and

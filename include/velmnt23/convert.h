@@ -12,9 +12,10 @@
 
 VELMNT23_BEGIN_DECLS
 
-/** Charset ids with a meaning of their own. */
-#define LIG_UNIVERSAL_ID 799u /* the universal code as two bytes, most significant first */
-#define LIG_NO_CHARSET_ID 999u /* a graph node that stands for no charset */
+/* Charset ids with a meaning of their own. */
+#define LIG_UNIVERSAL_ID 799u /**< the universal code as two bytes, most significant first */
+#define LIG_NO_CHARSET_ID 999u /**< a graph node that stands for no charset */
+/** The cost of an edge that is not there (NlsRouteEdge::cost, ligast). */
 #define LIG_NO_EDGE_COST 127
 
 /* ---- Converters ------------------------------------------------------------
@@ -26,6 +27,13 @@ VELMNT23_BEGIN_DECLS
  * single byte written shifted, but is never closed by the converter. The
  * caller sizes the output (at most twice the input, plus one shift byte).
  * Converters never fail; the status is left alone. */
+
+/**
+ * A converter: reads n characters at in->pos and writes their conversion at
+ * out->pos (the caller sizes the output); returns the bytes written. The
+ * number in parentheses after each converter below is its index in the
+ * converter table (NlsRouteEdge::converter).
+ */
 typedef uint32_t (*LigConverter)(CharCursor *out, CharCursor *in, uint32_t n, NlsStatus *status);
 
 /** Any single-byte charset to any other, through the universal code (0). */
@@ -78,12 +86,17 @@ VELMNT23_API uint32_t ligrb2c(CharCursor *out, CharCursor *in, uint32_t n, NlsSt
  */
 VELMNT23_API uint32_t ligcnv(void *dst, const CharsetDesc *dst_cs, uint32_t dst_room, const void *src,
                              const CharsetDesc *src_cs, uint32_t src_length, NlsStatus *status) VELMNT23_NOEXCEPT;
-/** Converts length bytes between two single-byte charsets; dst may overlap src. Returns dst. */
+/**
+ * Converts length bytes from the single-byte charset src_cs to the single-byte
+ * charset dst_cs through the universal code (dst has room for length bytes and
+ * may overlap src). Returns dst.
+ */
 VELMNT23_API void *lihmcnv(void *dst, const void *src, uint32_t length, const CharsetDesc *dst_cs,
                            const CharsetDesc *src_cs) VELMNT23_NOEXCEPT;
 
-/** The graph context of a route search. */
+/** The most charsets a route search graph holds. */
 #define LIG_MAX_NODES 32
+/** The graph context of a route search: its nodes and up to three edge lists. */
 typedef struct NlsGraph {
     uint32_t count;                   /**< nodes in the list */
     int16_t nodes[LIG_MAX_NODES + 1]; /**< charset ids, zero-terminated */
@@ -129,14 +142,23 @@ VELMNT23_API uint32_t lignch(const CharCursor *cursor, uint32_t max_bytes, NlsSt
 /** Length of the character at the cursor counting a shift byte in front of it.
    Shift bytes are recognised only in a stateful charset. */
 VELMNT23_API uint32_t ligcln(const CharCursor *cursor) VELMNT23_NOEXCEPT;
-/** Most bytes one character of cs can take, plus 1 when stateful; null cs or a
-   zero flag: status 7 and 0. */
+/** Most bytes one character of cs can take, plus 1 when stateful; flag is any
+   nonzero value; null cs or a zero flag: status 7 and 0. */
 VELMNT23_API uint32_t ligratio(const CharsetDesc *cs, uint32_t flag, NlsStatus *status) VELMNT23_NOEXCEPT;
+/** The error word ligncc stores when the setting cannot be read. */
+#define LIG_SWITCH_UNREADABLE 16u
 /** 0 when VRX_NLS_CHARACTERSET_CONVERSION is "NO_CHARACTER_SET_CONVERSION"
-   (any case), else 1; *error receives 16 when the lookup fails. */
+   (any case, blanks around it ignored), else 1; *error (error may be null)
+   receives LIG_SWITCH_UNREADABLE (16) when the lookup fails and is not touched
+   otherwise. */
 VELMNT23_API uint32_t ligncc(uint32_t *error) VELMNT23_NOEXCEPT;
 
 /* ---- Stream conversion ------------------------------------------------------- */
+
+/* Modes of ligstm. */
+#define LIG_STREAM_NEVER_CLOSE 0u  /**< never closes a shifted output */
+#define LIG_STREAM_CLOSE_AT_END 1u /**< closes a shifted output when the input is used up */
+#define LIG_STREAM_WHOLE 2u        /**< whole characters only; closes a shifted output each call */
 
 /** Stores the next input byte at *byte and returns 1; 0 at the end of input
    (for now); ligstm also takes -1 as a failure. */
@@ -145,8 +167,10 @@ typedef int32_t (*LigReader)(void *user, uint8_t *byte);
    also takes -1: the byte was not taken. */
 typedef int32_t (*LigWriter)(void *user, const uint8_t *byte);
 
-/** Converts everything the reader has from src_id to dst_id; returns the bytes
-   written, 0 with status 6 when the writer stopped inside a character. */
+/** Converts everything the reader has from charset id src_id to dst_id,
+   passing user to both callbacks; returns the bytes written, 0 with status 6
+   when the writer stopped inside a character; 7 or 8 (result 0) when there is
+   no route or an id names no charset. A shifted output is closed. */
 VELMNT23_API uint32_t ligstr(LigWriter writer, uint16_t dst_id, LigReader reader, uint16_t src_id,
                              NlsStatus *status, void *user) VELMNT23_NOEXCEPT;
 /** Resumable conversion: as far as the callbacks allow, keeping a partial
@@ -156,7 +180,8 @@ VELMNT23_API uint32_t ligstr(LigWriter writer, uint16_t dst_id, LigReader reader
    Pending output is the nonzero bytes of stream.pending_output, preceded by a
    zero byte when stream.flags has 2 and followed by one when it has 4. Status
    6, 8, 7 or 15 (a callback returned -1: nothing is lost, the next call with
-   the same record resumes). */
+   the same record resumes). The mode is one of LIG_STREAM_NEVER_CLOSE,
+   LIG_STREAM_CLOSE_AT_END and LIG_STREAM_WHOLE (0, 1, 2). */
 VELMNT23_API uint32_t ligstm(LigWriter writer, uint16_t dst_id, LigReader reader, uint16_t src_id,
                              NlsStatus *status, void *user, uint32_t mode) VELMNT23_NOEXCEPT;
 

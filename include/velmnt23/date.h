@@ -343,8 +343,8 @@ VELMNT23_API uint32_t ldtdts(DateCtx *ctx, char *out, uint16_t out_room, const D
  */
 
 /** lispln flags. */
-#define LISP_ORDINAL 1u    /* first, twenty-second */
-#define LISP_US7ASCII 128u /* leave the text in US7ASCII */
+#define LISP_ORDINAL 1u    /**< first, twenty-second */
+#define LISP_US7ASCII 128u /**< leave the text in US7ASCII */
 
 /** Spells value, 0 to 999,999,999, in words ("one hundred twenty-three"); one
    blank separates words, also before a group name after a hundred ("one

@@ -151,9 +151,9 @@ typedef struct SortRule {
 } SortRule;
 
 /** Per-character rule flags beyond LIS_PLAIN..LIS_ENDS_CONTRACTION. */
-#define LIS_SPECIAL_UPPER 0x10u /* has an upper-casing rule (rule table 3) */
-#define LIS_SPECIAL_LOWER 0x20u /* has a lower-casing rule (rule table 4) */
-#define LIS_BASE_RULE 0x40u     /* has a base rule */
+#define LIS_SPECIAL_UPPER 0x10u /**< has an upper-casing rule (rule table 3) */
+#define LIS_SPECIAL_LOWER 0x20u /**< has a lower-casing rule (rule table 4) */
+#define LIS_BASE_RULE 0x40u     /**< has a base rule */
 
 /** One linguistic sort; every table is indexed by universal code. */
 typedef struct SortDef {
@@ -317,34 +317,34 @@ VELMNT23_API const char *lihdata(uint32_t code, uint32_t *position, uint32_t *er
 
 /** Text item codes (lihlinfo, lilinfo). The name arrays run from their first code:
    LIH_ITEM_DAY + 0 is Sunday, LIH_ITEM_MONTH + 11 is December. */
-#define LIH_ITEM_DAY 0u            /* 0-6: day names, Sunday to Saturday */
-#define LIH_ITEM_DAY_ABBR 7u       /* 7-13: abbreviated day names */
-#define LIH_ITEM_MONTH 14u         /* 14-25: month names, January to December */
-#define LIH_ITEM_MONTH_ABBR 26u    /* 26-37: abbreviated month names */
+#define LIH_ITEM_DAY 0u            /**< 0-6: day names, Sunday to Saturday */
+#define LIH_ITEM_DAY_ABBR 7u       /**< 7-13: abbreviated day names */
+#define LIH_ITEM_MONTH 14u         /**< 14-25: month names, January to December */
+#define LIH_ITEM_MONTH_ABBR 26u    /**< 26-37: abbreviated month names */
 #define LIH_ITEM_YES 38u
 #define LIH_ITEM_NO 39u
 #define LIH_ITEM_AM 40u
 #define LIH_ITEM_PM 41u
 #define LIH_ITEM_AD 42u
 #define LIH_ITEM_BC 43u
-#define LIH_ITEM_DECIMAL_TEXT 44u  /* the territory's decimal character text */
-#define LIH_ITEM_GROUP_TEXT 45u    /* the territory's group separator text */
+#define LIH_ITEM_DECIMAL_TEXT 44u  /**< the territory's decimal character text */
+#define LIH_ITEM_GROUP_TEXT 45u    /**< the territory's group separator text */
 #define LIH_ITEM_ISO_CURRENCY 46u
 #define LIH_ITEM_TERRITORY_CURRENCY 47u
-#define LIH_ITEM_DATE_PATTERN 48u  /* percent directives */
-#define LIH_ITEM_TIME_PATTERN 49u  /* percent directives */
+#define LIH_ITEM_DATE_PATTERN 48u  /**< percent directives */
+#define LIH_ITEM_TIME_PATTERN 49u  /**< percent directives */
 #define LIH_ITEM_TERRITORY_DATE_FORMAT 50u
 #define LIH_ITEM_TIME_FORMAT 51u
-#define LIH_ITEM_LANGUAGE 52u      /* the language's name */
+#define LIH_ITEM_LANGUAGE 52u      /**< the language's name */
 #define LIH_ITEM_LANGUAGE_ABBR 53u
-#define LIH_ITEM_LANGUAGE_CHARSET 54u   /* the language's default charset's name */
-#define LIH_ITEM_LANGUAGE_TERRITORY 55u /* the language's default territory's name */
-#define LIH_ITEM_DECIMAL 56u       /* the handle's decimal character */
-#define LIH_ITEM_GROUP 57u         /* the handle's group separator */
-#define LIH_ITEM_CURRENCY 58u      /* the handle's local currency */
-#define LIH_ITEM_ISO_TERRITORY 59u /* the name of the ISO currency territory */
-#define LIH_ITEM_NUMERIC_CHARS 60u /* decimal character and group separator */
-#define LIH_ITEM_DATE_FORMAT 61u   /* the handle's default date format */
+#define LIH_ITEM_LANGUAGE_CHARSET 54u   /**< the language's default charset's name */
+#define LIH_ITEM_LANGUAGE_TERRITORY 55u /**< the language's default territory's name */
+#define LIH_ITEM_DECIMAL 56u       /**< the handle's decimal character */
+#define LIH_ITEM_GROUP 57u         /**< the handle's group separator */
+#define LIH_ITEM_CURRENCY 58u      /**< the handle's local currency */
+#define LIH_ITEM_ISO_TERRITORY 59u /**< the name of the ISO currency territory */
+#define LIH_ITEM_NUMERIC_CHARS 60u /**< decimal character and group separator */
+#define LIH_ITEM_DATE_FORMAT 61u   /**< the handle's default date format */
 #define LIH_ITEM_DATE_LANGUAGE 62u
 #define LIH_ITEM_TERRITORY 63u
 #define LIH_ITEM_CHARSET 64u
@@ -356,18 +356,18 @@ VELMNT23_API const char *lihdata(uint32_t code, uint32_t *position, uint32_t *er
 #define LIH_ITEM_TERRITORY_ATTRIBUTE_2 68u
 #define LIH_ITEM_DATE_ATTRIBUTE_1 69u
 #define LIH_ITEM_DATE_ATTRIBUTE_2 70u
-#define LIH_ITEM_LONGEST_MONTH 71u      /* in characters */
+#define LIH_ITEM_LONGEST_MONTH 71u      /**< in characters */
 #define LIH_ITEM_LONGEST_MONTH_ABBR 72u
 #define LIH_ITEM_LONGEST_DAY 73u
 #define LIH_ITEM_LONGEST_DAY_ABBR 74u
-#define LIH_ITEM_FIRST_WEEKDAY 75u      /* 0 Sunday */
+#define LIH_ITEM_FIRST_WEEKDAY 75u      /**< 0 Sunday */
 #define LIH_ITEM_TERRITORY_ATTRIBUTE_3 76u
 #define LIH_ITEM_BASE_CHARSET 77u
 #define LIH_ITEM_RULES_3 78u
 #define LIH_ITEM_RULES_4 79u
 #define LIH_ITEM_EXPANSION 80u
 #define LIH_ITEM_CASE_LEVELS 81u
-#define LIH_ITEM_NO_MATCH 82u           /* what name matching answers for no match */
+#define LIH_ITEM_NO_MATCH 82u           /**< what name matching answers for no match */
 
 struct CharCursor;
 

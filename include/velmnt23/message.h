@@ -67,9 +67,9 @@ VELMNT23_API uint32_t lmsrtp(const char *product, const char *facility, const La
 #define LMSR_HEADER_READ 236u
 #define LMSR_CACHE_HEADER_SIZE 32u
 #define LMSR_SLOT_HEADER_SIZE 12u
-#define LMSR_BLOCK_SLOT_SIZE 524u   /* index slots and whole-block message slots */
-#define LMSR_MESSAGE_SLOT_SIZE 148u /* one-message slots */
-#define LMSR_TEXT_MAX 121u          /* a message text after conversion, without terminator */
+#define LMSR_BLOCK_SLOT_SIZE 524u   /**< index slots and whole-block message slots */
+#define LMSR_MESSAGE_SLOT_SIZE 148u /**< one-message slots */
+#define LMSR_TEXT_MAX 121u          /**< a message text after conversion, without terminator */
 
 /** Handle states. */
 #define LMSR_STATE_CLEAR 0u

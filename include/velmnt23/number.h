@@ -173,7 +173,7 @@ typedef struct NumFormat {
 #define NF_NO_POINT 0x10000u
 #define NF_PERIOD 0x20000u
 #define NF_PAD 0x40000u
-#define NF_GROUP_LOCAL 0x80u /* bit of a groups entry: the separator is "G" */
+#define NF_GROUP_LOCAL 0x80u /**< bit of a groups entry: the separator is "G" */
 
 /** The longest text any valid model prints. */
 #define LNM_FORMAT_MAX_WIDTH 64

@@ -21,7 +21,7 @@ VELMNT23_BEGIN_DECLS
 #define LIH_SET_CHARSET 64u
 #define LIH_SET_SORT 65u
 #define LIH_SET_LANGUAGE 66u
-#define LIH_SET_ALL_FIXABLE 82u /* lihlck only: the six fixable settings */
+#define LIH_SET_ALL_FIXABLE 82u /**< lihlck only: the six fixable settings */
 
 /** Bits of the allowed-parameters mask of lihcnv. */
 #define LIH_PARAM_SORT 0x01u
