@@ -26,11 +26,22 @@ VELMNT23_BEGIN_DECLS
 /** The setting that holds the verifier's first key (16 hexadecimal digits), and
    the key used when it is not set. */
 #define LMFE_KEY_SETTING "VRX_VERIFIER_KEY"
+/** The first key used when LMFE_KEY_SETTING is not set (a setting, not a secret:
+   verifiers are only comparable under the same key). */
 #define LMFE_DEFAULT_KEY "0123456789ABCDEF"
 
+/* Modes of lmfepw: how the texts are normalised. */
+#define LMFE_MODE_UNIVERSAL 1u /**< through lirnorm (universal codes); what lmfepwe uses */
+#define LMFE_MODE_NATIVE 0u    /**< through lihmnorm (any mode other than 1 does the same) */
+
+/* Orders of a key schedule (lmfegks). */
+#define LMFE_ENCRYPT 1u /**< encryption order: subkey i is round i's */
+#define LMFE_DECRYPT 0u /**< decryption order: the subkeys reversed */
+
 /**
- * The verifier of a name and a password: both texts (in charset, null meaning
- * 7-bit ASCII) are normalised (mode 1: lirnorm, else lihmnorm), leading text
+ * The verifier of a name and a password: both texts (trailing_length and
+ * leading_length bytes; in charset, null meaning 7-bit ASCII) are normalised
+ * (mode LMFE_MODE_UNIVERSAL, 1: lirnorm, else lihmnorm), leading text
  * first, padded with zero bytes to whole blocks, and authenticated twice: under
  * the first key, then under the first result. Writes 16 upper-case hexadecimal
  * digits and a zero byte into out and returns 16. Returns 0 and writes at most
@@ -43,7 +54,7 @@ VELMNT23_BEGIN_DECLS
 VELMNT23_API uint32_t lmfepw(char *out, uint32_t out_size, const char *trailing,
                              uint32_t trailing_length, const char *leading, uint32_t leading_length,
                              const CharsetDesc *charset, uint32_t mode) VELMNT23_NOEXCEPT;
-/** lmfepw with mode 1. */
+/** lmfepw with mode LMFE_MODE_UNIVERSAL (1). */
 VELMNT23_API uint32_t lmfepwe(char *out, uint32_t out_size, const char *trailing,
                               uint32_t trailing_length, const char *leading,
                               uint32_t leading_length,
@@ -57,8 +68,8 @@ VELMNT23_API void lmfechk(const uint32_t *schedule, const uint32_t *words, uint3
    decryption order decrypts). in and out may be the same block. */
 VELMNT23_API void lmfeecb(const uint32_t *schedule, const uint32_t in[2],
                           uint32_t out[2]) VELMNT23_NOEXCEPT;
-/** Fills the 32 words of schedule from the key block; order 1 encryption, 0
-   decryption. */
+/** Fills the 32 words of schedule from the key block; order LMFE_ENCRYPT (1)
+   encryption, LMFE_DECRYPT (0) decryption (any other value counts as 0). */
 VELMNT23_API void lmfegks(const uint32_t key[2], uint32_t *schedule,
                           uint32_t order) VELMNT23_NOEXCEPT;
 /** Parses 16 hexadecimal digits (either case), 8 per word. Returns 1; 0 and the
@@ -69,14 +80,18 @@ VELMNT23_API void lmfelth(const uint32_t block[2], char *out) VELMNT23_NOEXCEPT;
 
 /* ---- DES building blocks on bit arrays ---- */
 
+/** A block (two words) to a 64-bit array, bit 1 the first word's most significant bit. */
 VELMNT23_API void lmfeltb(const uint32_t block[2], uint8_t bits[65]) VELMNT23_NOEXCEPT;
+/** A 64-bit array to a block, the inverse of lmfeltb. */
 VELMNT23_API void lmfebtl(const uint8_t bits[65], uint32_t block[2]) VELMNT23_NOEXCEPT;
-/** Initial permutation IP and its inverse; in and out distinct. */
+/** Initial permutation IP; in and out distinct. */
 VELMNT23_API void lmfedip(const uint8_t in[65], uint8_t out[65]) VELMNT23_NOEXCEPT;
+/** Final permutation, the inverse of IP; in and out distinct. */
 VELMNT23_API void lmfeuip(const uint8_t in[65], uint8_t out[65]) VELMNT23_NOEXCEPT;
-/** Splits into L (bits 1-32) and R (bits 33-64), and joins L and R again. */
+/** Splits into L (bits 1-32) and R (bits 33-64). */
 VELMNT23_API void lmfedlr(const uint8_t in[65], uint8_t left[33],
                           uint8_t right[33]) VELMNT23_NOEXCEPT;
+/** Joins L and R into a 64-bit array, the inverse of lmfedlr. */
 VELMNT23_API void lmfeulr(const uint8_t left[33], const uint8_t right[33],
                           uint8_t out[65]) VELMNT23_NOEXCEPT;
 /** Expansion E, 32 to 48 bits. */
@@ -88,12 +103,14 @@ VELMNT23_API void lmfedsb(const uint8_t in[49], uint8_t out[33]) VELMNT23_NOEXCE
 VELMNT23_API void lmfesbl(uint32_t box, const uint8_t in[6], uint8_t out[4]) VELMNT23_NOEXCEPT;
 /** Permutation P of 32 bits; in and out distinct. */
 VELMNT23_API void lmfedp(const uint8_t in[33], uint8_t out[33]) VELMNT23_NOEXCEPT;
-/** Permuted choice 1 of a 64-bit key array: the C half and the D half. */
+/** Permuted choice 1 of a 64-bit key array: the C half. */
 VELMNT23_API void lmfec1c(const uint8_t key[65], uint8_t c[29]) VELMNT23_NOEXCEPT;
+/** Permuted choice 1 of a 64-bit key array: the D half. */
 VELMNT23_API void lmfec1d(const uint8_t key[65], uint8_t d[29]) VELMNT23_NOEXCEPT;
-/** Permuted choice 2: the first 24 bits of a subkey from C, the last 24 from D
+/** Permuted choice 2 from C: the first 24 bits of a subkey
    (out positions 1 to 24). */
 VELMNT23_API void lmfec2c(const uint8_t c[29], uint8_t out[25]) VELMNT23_NOEXCEPT;
+/** Permuted choice 2 from D: the last 24 bits of a subkey (out positions 1 to 24). */
 VELMNT23_API void lmfec2d(const uint8_t d[29], uint8_t out[25]) VELMNT23_NOEXCEPT;
 /** Rotates a 28-bit half left by one position, in place. */
 VELMNT23_API void lmferot(uint8_t half[29]) VELMNT23_NOEXCEPT;

@@ -11,27 +11,27 @@
 
 VELMNT23_BEGIN_DECLS
 
-/** Setting codes (the text item codes of the same settings). */
-#define LIH_SET_CURRENCY 58u
-#define LIH_SET_ISO_CURRENCY 59u
-#define LIH_SET_NUMERIC 60u
-#define LIH_SET_DATE_FORMAT 61u
-#define LIH_SET_DATE_LANGUAGE 62u
-#define LIH_SET_TERRITORY 63u
-#define LIH_SET_CHARSET 64u
-#define LIH_SET_SORT 65u
-#define LIH_SET_LANGUAGE 66u
+/* Setting codes of lihlmod, lihnmod and lihlck (the text item codes of the same settings). */
+#define LIH_SET_CURRENCY 58u /**< the local currency (fixable) */
+#define LIH_SET_ISO_CURRENCY 59u /**< the ISO currency territory (fixable) */
+#define LIH_SET_NUMERIC 60u /**< the decimal character and group separator (fixable) */
+#define LIH_SET_DATE_FORMAT 61u /**< the default date format (fixable) */
+#define LIH_SET_DATE_LANGUAGE 62u /**< the date language (fixable) */
+#define LIH_SET_TERRITORY 63u /**< the territory */
+#define LIH_SET_CHARSET 64u /**< the charset */
+#define LIH_SET_SORT 65u /**< the linguistic sort (fixable) */
+#define LIH_SET_LANGUAGE 66u /**< the language */
 #define LIH_SET_ALL_FIXABLE 82u /**< lihlck only: the six fixable settings */
 
-/** Bits of the allowed-parameters mask of lihcnv. */
-#define LIH_PARAM_SORT 0x01u
-#define LIH_PARAM_CURRENCY 0x02u
-#define LIH_PARAM_ISO_CURRENCY 0x04u
-#define LIH_PARAM_DATE_LANGUAGE 0x08u
-#define LIH_PARAM_NUMERIC 0x10u
-#define LIH_PARAM_LANGUAGE 0x20u
-#define LIH_PARAM_TERRITORY 0x40u
-#define LIH_PARAM_ALL 0x7Fu
+/* Bits of the allowed-parameters mask of lihcnv. */
+#define LIH_PARAM_SORT 0x01u /**< the parameter NLS_SORT */
+#define LIH_PARAM_CURRENCY 0x02u /**< the parameter NLS_CURRENCY */
+#define LIH_PARAM_ISO_CURRENCY 0x04u /**< the parameter NLS_ISO_CURRENCY */
+#define LIH_PARAM_DATE_LANGUAGE 0x08u /**< the parameter NLS_DATE_LANGUAGE */
+#define LIH_PARAM_NUMERIC 0x10u /**< the parameter NLS_NUMERIC_CHARACTERS */
+#define LIH_PARAM_LANGUAGE 0x20u /**< the parameter NLS_LANGUAGE */
+#define LIH_PARAM_TERRITORY 0x40u /**< the parameter NLS_TERRITORY */
+#define LIH_PARAM_ALL 0x7Fu /**< every parameter */
 
 /** The longest parameter value lihcnv accepts; a longer one fails the parse. */
 #define LIH_PARAM_VALUE_MAX 100u
@@ -39,21 +39,21 @@ VELMNT23_BEGIN_DECLS
 /** A parsed parameter string; lihcnv clears it before it starts. */
 typedef struct NlsParams {
     uint32_t valid; /**< 1 after a successful parse */
-    uint32_t date_language_given;
-    uint32_t iso_currency_given;
-    uint32_t sort_given;
-    uint32_t numeric_given;
-    uint32_t currency_given;
-    uint32_t language_given;
-    uint32_t territory_given;
-    uint16_t date_language;
-    uint16_t iso_currency_territory;
-    uint16_t sort;
-    uint16_t language;
-    uint16_t territory;
+    uint32_t date_language_given; /**< 1 when the string sets the date language */
+    uint32_t iso_currency_given;  /**< 1 when it sets the ISO currency */
+    uint32_t sort_given;          /**< 1 when it sets the sort */
+    uint32_t numeric_given;       /**< 1 when it sets the numeric characters */
+    uint32_t currency_given;      /**< 1 when it sets the local currency */
+    uint32_t language_given;      /**< 1 when it sets the language */
+    uint32_t territory_given;     /**< 1 when it sets the territory */
+    uint16_t date_language;       /**< language index */
+    uint16_t iso_currency_territory; /**< territory index */
+    uint16_t sort;                /**< sort index */
+    uint16_t language;            /**< language index */
+    uint16_t territory;           /**< territory index */
     uint16_t text_charset; /**< charset of currency and numeric characters */
-    uint8_t decimal_character;
-    uint8_t group_separator;
+    uint8_t decimal_character;    /**< in text_charset */
+    uint8_t group_separator;      /**< in text_charset */
     uint8_t currency[11]; /**< up to 10 bytes and a zero */
 } NlsParams;
 

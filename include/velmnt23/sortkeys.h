@@ -51,9 +51,12 @@ VELMNT23_API uint32_t lirmcl(uint8_t *key, uint32_t room, const char *text, uint
  *            converted (at most 512 bytes of it) into the charset of id 1.
  *   lihmnorm native byte order; single-byte text as the bytes of the
  *            charset's base charset, multibyte text as lipmno folds it.
+ * Both return 0 for a null dest, or a null text with a nonzero count.
  */
 VELMNT23_API uint32_t lirnorm(uint8_t *dest, uint32_t room, const char *text, uint32_t count,
                               const CharsetDesc *charset) VELMNT23_NOEXCEPT;
+/** The native-order normal form of the count bytes of text (see lirnorm); 0
+   for a null dest, or a null text with a count. */
 VELMNT23_API uint32_t lihmnorm(uint8_t *dest, uint32_t room, const char *text, uint32_t count,
                                const CharsetDesc *charset) VELMNT23_NOEXCEPT;
 /**
