@@ -116,6 +116,7 @@ enum {
     OS_MSG_WRITE = 208,       /**< writing failed */
     OS_MSG_SHORT_READ = 210,  /**< fewer bytes read than asked */
     OS_MSG_SHORT_WRITE = 211, /**< fewer bytes written than asked */
+    OS_MSG_NAME = 999,        /**< a file name that does not fit (with OS_NAME_TOO_LONG) */
     OS_MSG_SETTINGS = 9999    /**< a settings operation failed */
 };
 
