@@ -11,6 +11,7 @@
 #include "chars.h"
 #include "strings.h"
 #include "convert.h"
+#include "unicode.h"
 #include "date.h"
 #include "overrides.h"
 #include "sortkeys.h"

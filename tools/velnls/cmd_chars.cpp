@@ -6,6 +6,7 @@
 
 #include "charset_name.hpp"
 #include "command.hpp"
+#include "encoding.hpp"
 #include "velmnt23/chars.h"
 
 namespace velnls {
@@ -122,8 +123,11 @@ bool read_all(std::FILE *f, std::string &text) {
     }
 }
 
-int run_chars(const std::vector<std::string> &args) {
-    if (wants_help(args)) return print_help("chars");
+int run_chars(const std::vector<std::string> &arguments) {
+    if (wants_help(arguments)) return print_help("chars");
+    std::vector<std::string> args = arguments;
+    Encoding encoding;
+    if (const int rc = encoding.take("chars", args); rc != exit_ok) return rc;
     if (args.empty()) return usage_error("chars: missing CHARSET");
     if (args.size() > 2) return usage_error("chars takes CHARSET and at most one FILE");
     const int index = find_charset(args[0]);
@@ -137,6 +141,9 @@ int run_chars(const std::vector<std::string> &args) {
     } else if (!read_all(stdin, text)) {
         return usage_error("chars: cannot read standard input");
     }
+    Replacements replaced;
+    text = encoding.to_charset(text, lictbn[index], replaced);
+    report_replacements("chars", replaced);
     const LangId h = handle_for(index);
     if (!print_chars(stdout, h, text)) {
         std::fflush(stdout);
@@ -160,7 +167,7 @@ void demo(std::FILE *out) {
 }
 
 const Command chars_command{
-    "chars", "chars CHARSET [FILE]",
+    "chars", "chars [--encoding ENC] CHARSET [FILE]",
     "Reads text in CHARSET (standard input by default) and prints one line per character:\n"
     "OFFSET, BYTES, CLASSES, WIDTH, LOWER, UPPER, separated by tabs. OFFSET is the byte\n"
     "offset; BYTES, LOWER and UPPER are the character and its lower- and upper-case forms\n"
@@ -168,7 +175,8 @@ const Command chars_command{
     "lists the classes that hold: a alphabetic, d digit, x hexadecimal digit, s space,\n"
     "b blank, p punctuation, u upper case, l lower case, g graphic, r printable, c control\n"
     "(- for none). Input that ends inside a character ends with a line for its bytes and\n"
-    "exit status 1.",
+    "exit status 1. --encoding ENC reads text in ENC (UTF-8, or a charset name) and shows\n"
+    "it converted into CHARSET (offsets are those of the converted text).",
     run_chars};
 const DemoSection chars_section{40, "characters (velnls chars)", demo};
 

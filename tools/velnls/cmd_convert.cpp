@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command.hpp"
+#include "encoding.hpp"
 #include "velmnt23/velmnt23.h"
 
 namespace velnls {
@@ -172,6 +173,7 @@ int convert_stream(std::FILE *in, const char *name, const CharsetDesc *to,
 
 int run_convert(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("convert");
+    if (int rc; convert_with_utf8(args, rc)) return rc;
     std::string from, to;
     std::vector<std::string> files;
     bool list = false;
@@ -191,6 +193,7 @@ int run_convert(const std::vector<std::string> &args) {
     }
     if (list) {
         for (int i = 0; lictbn[i]; ++i) std::printf("%s\n", lictbn[i]->name);
+        std::printf("UTF-8\n");
         return exit_ok;
     }
     if (from.empty() || to.empty())
@@ -250,10 +253,13 @@ void demo(std::FILE *out) {
 }
 
 const Command convert_command{
-    "convert", "convert -f FROM -t TO [FILE...] | convert -l",
+    "convert", "convert -f FROM -t TO [--strict] [-c] [FILE...] | convert -l",
     "Converts the files (standard input when none is given) from character set FROM to TO and\n"
     "writes the result to standard output, in bounded memory. -l lists the character sets.\n"
-    "Input that ends inside a character is converted as far as it goes and reported (exit 1).",
+    "Input that ends inside a character is converted as far as it goes and reported (exit 1).\n"
+    "UTF-8 (or UTF8, any case) can be either side: characters the target lacks and invalid\n"
+    "input become replacements, reported on standard error with the count and the byte offset\n"
+    "of the first; --strict stops before the first instead (exit 1), -c leaves them out.",
     run_convert};
 
 const DemoSection convert_demo{50, "character set conversion (velnls convert)", demo};
