@@ -27,9 +27,9 @@ typedef struct DateRec {
     int8_t month; /**< 1 to 12 */
     int8_t day;   /**< 1 to the length of the month */
     int8_t hour;  /**< 0 to 23 */
-    int8_t minute;
-    int8_t second;
-    uint8_t spare;
+    int8_t minute;  /**< 0 to 59 */
+    int8_t second;  /**< 0 to 59 */
+    uint8_t spare;  /**< unused; copied with the record */
 } DateRec;
 
 /** The seven-byte stored form. */
@@ -45,14 +45,14 @@ typedef struct DateExt {
 
 /** The Julian pair: day 1 is 1 January 4712 BC, 3442447 is 31 December 4712. */
 typedef struct JulianTime {
-    int32_t day;
+    int32_t day;     /**< the Julian day number */
     int32_t seconds; /**< since midnight, 0 to 86399 */
 } JulianTime;
 
 /** What ldtads adds: days, then seconds, both signed. */
 typedef struct DateDelta {
-    int32_t days;
-    int32_t seconds;
+    int32_t days;    /**< days to add, signed */
+    int32_t seconds; /**< seconds to add, signed */
 } DateDelta;
 
 struct DateCtx;
@@ -88,8 +88,8 @@ typedef struct DateCtx {
 /** A row of ldttzn: a lower-case three-letter name, zero-terminated, and its
    offset from GMT in minutes. */
 typedef struct DateZone {
-    char name[4];
-    int32_t offset;
+    char name[4];   /**< lower-case abbreviation and a zero */
+    int32_t offset; /**< minutes from GMT */
 } DateZone;
 
 /** The 18 time-zone abbreviations, "adt" to "yst", in their fixed order. */
@@ -196,6 +196,7 @@ VELMNT23_API void ldtldd(DateCtx *ctx, DateRec *out, const DateRec *in) VELMNT23
 /** ISO week 1 to 53 and ISO year of a date, from a 28-year cycle table that
    agrees with the calendar for 1901 to 2100. */
 VELMNT23_API int32_t ldtisw(DateCtx *ctx, const DateRec *date) VELMNT23_NOEXCEPT;
+/** The ISO year of a date (the year its ISO week belongs to), as ldtisw. */
 VELMNT23_API int32_t ldtisy(DateCtx *ctx, const DateRec *date) VELMNT23_NOEXCEPT;
 
 /** Date element codes that serve as units of ldttrn and ldtrnd. */
@@ -273,9 +274,9 @@ enum {
    value (an element code, modifier bits, or an indicator's value). A table
    ends with an entry of length 0. */
 typedef struct DateKeyword {
-    char keyword[7];
-    uint8_t length;
-    uint8_t code;
+    char keyword[7]; /**< the keyword, zero-padded */
+    uint8_t length;  /**< its length; 0 ends the table */
+    uint8_t code;    /**< element code, modifier bits or indicator value */
 } DateKeyword;
 
 /** Tables of ldtktb. */
@@ -295,6 +296,7 @@ VELMNT23_API void ldtini(DateCtx *ctx, const LangId *lang, DateErrorFn on_error,
    only when the whole model compiled. */
 VELMNT23_API uint32_t ldtsti(DateCtx *ctx, const char *text, uint8_t text_length, uint8_t *out,
                              uint8_t out_room);
+/** Compile a model for output; as ldtsti. */
 VELMNT23_API uint32_t ldtsto(DateCtx *ctx, const char *text, uint8_t text_length, uint8_t *out,
                              uint8_t out_room);
 /** The model text of a compiled format, zero-terminated within out_room bytes
@@ -331,6 +333,7 @@ VELMNT23_API int32_t ldtgpc(DateCtx *ctx, const char *text, uint32_t length);
  * without a handle prints as AMERICAN_AMERICA.US7ASCII. ldtmxsz bytes always
  * suffice for the text.
  */
+/** Date to text: see the section above. */
 VELMNT23_API uint32_t ldtdts(DateCtx *ctx, char *out, uint16_t out_room, const DateRec *date,
                              const uint8_t *compiled);
 
@@ -383,12 +386,14 @@ VELMNT23_API int32_t litrmm(CharCursor *cursor, uint32_t room, NlsStatus *status
  */
 VELMNT23_API int32_t lit24s(CharCursor *cursor, uint32_t max_digits, uint32_t group,
                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/** As lit24s, into 16 bits (beyond 32767 is status 10). */
 VELMNT23_API int16_t lit2ws(CharCursor *cursor, uint32_t max_digits, uint32_t group,
                             NlsStatus *status) VELMNT23_NOEXCEPT;
 /** Read an unsigned hexadecimal integer at the cursor into 32 or 16 bits; status
    9 when the first character is no hexadecimal digit, 10 beyond 8 or 4
    significant digits (result 0, the cursor on the digit that overflowed). */
 VELMNT23_API uint32_t lith24(CharCursor *cursor, NlsStatus *status) VELMNT23_NOEXCEPT;
+/** As lith24, into 16 bits (beyond 4 significant digits is status 10). */
 VELMNT23_API uint16_t lith2w(CharCursor *cursor, NlsStatus *status) VELMNT23_NOEXCEPT;
 
 /* ---- Text to date ----------------------------------------------------------
@@ -411,7 +416,7 @@ VELMNT23_API uint16_t lith2w(CharCursor *cursor, NlsStatus *status) VELMNT23_NOE
  * the default handle.
  */
 
-/* Text error codes, given to the handler. */
+/** Text error codes, given to the handler. */
 enum {
     LDT_ERR_LEFT_OVER = 1830,
     LDT_ERR_YEAR_VS_JULIAN = 1831,
@@ -430,21 +435,21 @@ enum {
     LDT_ERR_NOT_FILLED = 1862
 };
 
-/* Reads text_length bytes of text into out; only the year and month of
+/** Reads text_length bytes of text into out; only the year and month of
    default_date are used. */
 VELMNT23_API void ldtstd(DateCtx *ctx, DateRec *out, const DateRec *default_date,
                          const char *text, uint32_t text_length, const uint8_t *compiled);
-/* Reads the format entry at *position (advancing it) from the input cursor,
+/** Reads the format entry at *position (advancing it) from the input cursor,
    which advances; text_end ends the input. Returns the element code (the
    value read stored through value_out when not null), or 0 for a literal, FX
    or the end entry. */
 VELMNT23_API int32_t ldtpv(DateCtx *ctx, CharCursor *cursor, const uint8_t *text_end,
                            const uint8_t **position, int32_t *value_out);
-/* 1 when the date the format yields depends on the default date, else 0; a
+/** 1 when the date the format yields depends on the default date, else 0; a
    text, when not null, is also read against the format. */
 VELMNT23_API int32_t ldtsdd(DateCtx *ctx, const char *text, uint32_t text_length,
                             const uint8_t *compiled);
-/* The weekday number 1 to 7 of a number of length bytes (is_number 1; length 0
+/** The weekday number 1 to 7 of a number of length bytes (is_number 1; length 0
    means length-prefixed; 1 to 7) or of a full or abbreviated day name of the
    date language at the start of length bytes of text. */
 VELMNT23_API int32_t ldtdyn(DateCtx *ctx, const void *value, uint32_t length, uint32_t is_number);

@@ -71,8 +71,8 @@ enum {
 
 /** A value word of an argument item: a byte, a 16- or 32-bit value, a pointer. */
 typedef union LsfValue {
-    uint32_t word;
-    const void *pointer;
+    uint32_t word;        /**< a byte, 16- or 32-bit value, or half of a double */
+    const void *pointer;  /**< data the list refers to */
     void *copy; /**< data the list owns */
 } LsfValue;
 
@@ -86,15 +86,15 @@ typedef union LsfValue {
  */
 typedef struct LsfArg {
     uint32_t type; /**< 0 ends the list */
-    LsfValue value;
-    LsfValue second;
-    uint32_t length;
+    LsfValue value;  /**< the value, or the first half of a double */
+    LsfValue second; /**< the second half of a double, or the bytes copied */
+    uint32_t length; /**< bytes or characters to print (copied data) */
 } LsfArg;
 
 /** An argument list: two words (both 0) and the items, ending with type 0. */
 typedef struct LsfArgList {
-    uint32_t reserved[2];
-    LsfArg *items;
+    uint32_t reserved[2]; /**< both 0 */
+    LsfArg *items;        /**< the items, ended by type 0 */
 } LsfArgList;
 
 /**
@@ -112,6 +112,7 @@ VELMNT23_API void lsfcln(LsfContext *ctx) VELMNT23_NOEXCEPT;
 
 /** A new list from typed arguments ending with 0; null for more than 30 or no memory. */
 VELMNT23_API LsfArgList *lsfdl(LsfContext *ctx, ...) VELMNT23_NOEXCEPT;
+/** lsfdl with a va_list of the typed arguments. */
 VELMNT23_API LsfArgList *lsfdlv(LsfContext *ctx, va_list args) VELMNT23_NOEXCEPT;
 /**
  * Inserts one typed argument as argument 1 (the others move up) and returns
@@ -119,6 +120,7 @@ VELMNT23_API LsfArgList *lsfdlv(LsfContext *ctx, va_list args) VELMNT23_NOEXCEPT
  * argument is not accepted or memory is exhausted.
  */
 VELMNT23_API LsfArgList *lsfdi(LsfContext *ctx, LsfArgList *list, ...) VELMNT23_NOEXCEPT;
+/** lsfdi with a va_list holding the one typed argument. */
 VELMNT23_API LsfArgList *lsfdiv(LsfContext *ctx, LsfArgList *list, va_list args) VELMNT23_NOEXCEPT;
 /** Releases a list and its copies: 0, or -1 (nothing released) for more than 30 items. */
 VELMNT23_API int32_t lsfdrm(LsfContext *ctx, LsfArgList *list) VELMNT23_NOEXCEPT;
@@ -144,8 +146,10 @@ VELMNT23_API int32_t lsfdrm(LsfContext *ctx, LsfArgList *list) VELMNT23_NOEXCEPT
  */
 VELMNT23_API int32_t lsfp(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
                           ...) VELMNT23_NOEXCEPT;
+/** lsfp with a va_list of the typed arguments; -1 when the list cannot be built. */
 VELMNT23_API int32_t lsfpv(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
                            va_list args) VELMNT23_NOEXCEPT;
+/** lsfp with an argument list built by lsfdl (the list is not released). */
 VELMNT23_API int32_t lsfpd(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
                            const LsfArgList *list) VELMNT23_NOEXCEPT;
 

@@ -104,32 +104,35 @@ VELMNT23_API int32_t lincml(const char *text1, uint32_t count1, const char *text
  * included. None fails: the status code is always 0.
  */
 
+/** Copies source with its zero byte to dest; returns the bytes written. */
 VELMNT23_API uint32_t liscop(char *dest, const char *source, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Appends source; in a shift-based charset a shift-in ending dest and a
+/** Appends source; in a shift-based charset a shift-in ending dest and a
    shift-out starting source are both dropped, joining the double-byte runs.
    The status result word receives dest's new length with its zero byte. */
 VELMNT23_API uint32_t liscat(char *dest, const char *source, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* liicmp / liicml of the two texts. */
+/** liicmp of the two texts (the handle's linguistic order). */
 VELMNT23_API int32_t liscmp(const char *text1, const char *text2, const LangId *lang,
                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/** liicml of the two texts (the comparison without regard to case). */
 VELMNT23_API int32_t liscml(const char *text1, const char *text2, const LangId *lang,
                             NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Lower- and upper-case copies (the sort's casing rules apply); a closing
+/** Lower-case copy (the sort's casing rules apply); a closing
    shift-in is written before the zero byte when due. */
 VELMNT23_API uint32_t liscpl(char *dest, const char *source, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
+/** Upper-case copy, as liscpl. */
 VELMNT23_API uint32_t liscpu(char *dest, const char *source, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* The base-letter form under the handle's sort (sort 0, or a multibyte
+/** The base-letter form under the handle's sort (sort 0, or a multibyte
    charset: the lower-case copy); the status result word gets the result. */
 VELMNT23_API uint32_t lisbas(char *dest, const char *source, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* One wide code per character, then a zero code; bytes of codes written. */
+/** One wide code per character, then a zero code; bytes of codes written. */
 VELMNT23_API uint32_t lism2w(uint32_t *codes, const char *source, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* The characters of a zero-ended code array; the status count is the bytes of
+/** The characters of a zero-ended code array; the status count is the bytes of
    codes read, zero code included. */
 VELMNT23_API uint32_t lisw2m(char *dest, const uint32_t *codes, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
@@ -141,24 +144,34 @@ VELMNT23_API uint32_t lisw2m(char *dest, const uint32_t *codes, const LangId *la
  * in a multibyte charset) binary, else primary then secondary weights with
  * characters of no primary weight passed over; the result is then the
  * difference of the first differing weights, a text that has ended weighing 0.
+ * A copy with a null dest, source or handle writes nothing and returns dest;
+ * a comparison of a null text returns 0, and a null handle compares binary.
  */
 
+/** Lower-cases the zero-terminated source into dest through the charset's map; returns dest. */
 VELMNT23_API char *lihslwr(char *dest, const char *source, const LangId *lang) VELMNT23_NOEXCEPT;
+/** Upper-cases the zero-terminated source into dest; returns dest. */
 VELMNT23_API char *lihsupr(char *dest, const char *source, const LangId *lang) VELMNT23_NOEXCEPT;
+/** Lower-cases count bytes of source into dest; returns dest. */
 VELMNT23_API char *lihmlwr(char *dest, const char *source, uint32_t count,
                            const LangId *lang) VELMNT23_NOEXCEPT;
+/** Upper-cases count bytes of source into dest; returns dest. */
 VELMNT23_API char *lihmupr(char *dest, const char *source, uint32_t count,
                            const LangId *lang) VELMNT23_NOEXCEPT;
-/* A letter that begins a word upper-cased, others lower-cased; a digit
+/** A letter that begins a word upper-cased, others lower-cased; a digit
    continues a word, any other byte ends it. */
 VELMNT23_API char *lihmcap(char *dest, const char *source, uint32_t count,
                            const LangId *lang) VELMNT23_NOEXCEPT;
+/** Compares two zero-terminated texts. */
 VELMNT23_API int32_t lihscmp(const char *text1, const char *text2,
                              const LangId *lang) VELMNT23_NOEXCEPT;
+/** Compares at most count bytes of two zero-terminated texts. */
 VELMNT23_API int32_t lihsncmp(const char *text1, const char *text2, uint32_t count,
                               const LangId *lang) VELMNT23_NOEXCEPT;
+/** Compares two zero-terminated texts without regard to case. */
 VELMNT23_API int32_t lihslcmp(const char *text1, const char *text2,
                               const LangId *lang) VELMNT23_NOEXCEPT;
+/** Compares at most count bytes of two texts without regard to case. */
 VELMNT23_API int32_t lihslncmp(const char *text1, const char *text2, uint32_t count,
                                const LangId *lang) VELMNT23_NOEXCEPT;
 
@@ -173,13 +186,16 @@ VELMNT23_API int32_t lihslncmp(const char *text1, const char *text2, uint32_t co
  * source bytes consumed.
  */
 
+/** Copies the characters unchanged. */
 VELMNT23_API uint32_t lircop(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+/** Copies the characters lower-cased. */
 VELMNT23_API uint32_t lircpl(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+/** Copies the characters upper-cased. */
 VELMNT23_API uint32_t lircpu(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Capitalizes (as lihmcap, with the sort's casing rules); the status result
+/** Capitalizes (as lihmcap, with the sort's casing rules); the status result
    word receives the bytes written. */
 VELMNT23_API uint32_t lirmcp(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
