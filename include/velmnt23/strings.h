@@ -18,8 +18,9 @@ VELMNT23_BEGIN_DECLS
  * after a zero byte, whichever comes first. An output area is an address and
  * a room in bytes: nothing is written past the room, and a terminating zero
  * byte is written only where an operation says so. No operation fails: the
- * status code is always 0, and the status count says how many source bytes
- * were consumed (or, for the measures, the bytes the result covers). No input
+ * status code is 0 (except that lincat reports a cut append with
+ * NLS_NO_ROOM), and the status count says how many source bytes were
+ * consumed (or, for the measures, the bytes the result covers). No input
  * byte is read past its count, not even a shift byte that would follow the
  * last character.
  */
@@ -53,7 +54,9 @@ VELMNT23_API uint32_t linrsp(const char *text, uint32_t bytes, const LangId *lan
 VELMNT23_API uint32_t lintrn(char *text, uint32_t bytes, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
-/** Copies whole characters of source into dest within room; bytes written. */
+/** Copies whole characters of the count bytes of source into the room bytes
+   of dest (no terminator is added; a zero byte within count is copied and
+   ends the copy); returns the bytes written. */
 VELMNT23_API uint32_t lincop(char *dest, uint32_t room, const char *source, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 /** As lincop, writing single-byte characters in their full-width forms. */
