@@ -27,7 +27,10 @@ struct LangId;
  *  - a result goes to out; with a length pointer the number is written bare
  *    (21 bytes at most) and its length stored; with a null length pointer it
  *    is written length-prefixed (22 bytes at most);
- *  - a result may be written over an operand.
+ *  - a result may be written over an operand;
+ *  - no operation reports an error: overflow gives the infinity of the
+ *    result's sign, underflow zero; input is not validated (a number must be
+ *    a well-formed DecNum).
  */
 #define LNM_MAX_LENGTH 21
 /** The room of a length-prefixed number: the length byte and LNM_MAX_LENGTH bytes. */
@@ -49,7 +52,8 @@ VELMNT23_API void lnmqaos(const uint8_t *a, int32_t alen, const uint8_t *b, int3
 /** out = a * b. */
 VELMNT23_API void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                          uint8_t *out, uint32_t *outlen) VELMNT23_NOEXCEPT;
-/** out = a / b. */
+/** out = a / b: x / 0, 0 / 0 and infinity / x give infinity (0 / 0 the
+   positive one); 0 / x and x / infinity give zero. */
 VELMNT23_API void lnmdiv(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                          uint8_t *out, uint32_t *outlen) VELMNT23_NOEXCEPT;
 /** out = -num. */
