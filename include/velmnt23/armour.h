@@ -46,13 +46,15 @@ VELMNT23_API uint32_t liaa2w(uint32_t *code, const uint8_t *in, const LangId *la
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 /** Armours the character at the input cursor into *out_position within room
    bytes, advancing both; returns the bytes written, 0 (nothing advanced) when
-   they do not fit. The status count receives the bytes the cursor stepped. */
+   they do not fit. The status count receives the bytes the cursor stepped.
+   symbols is the charset's symbols per multibyte character, as liacmw gives it. */
 VELMNT23_API uint32_t liac2a(uint8_t **out_position, uint32_t room, CharCursor *cursor,
                              NlsStatus *status, uint32_t symbols) VELMNT23_NOEXCEPT;
 /** Turns one armoured character at *in_position (in_length bytes there) back
    into the charset at the output cursor within room bytes, shift bytes
    included, advancing both; returns the bytes written, 0 (nothing advanced)
-   when they do not fit or the input holds no whole armoured character. */
+   when they do not fit or the input holds no whole armoured character.
+   symbols as for liac2a. */
 VELMNT23_API uint32_t liaa2c(CharCursor *cursor, uint32_t room, const uint8_t **in_position,
                              uint32_t in_length, NlsStatus *status,
                              uint32_t symbols) VELMNT23_NOEXCEPT;
