@@ -95,12 +95,12 @@ enum {
     OS_CREATE_FAILED = 9206,     /**< slercr could not create the file */
     OS_READ_FAILED = 9207,       /**< slerrd failed: see the message number */
     OS_WRITE_FAILED = 9208,      /**< slercw failed: see the message number */
-    OS_NAME_TOO_LONG = 9299,     /**< a file name longer than the layer accepts */
-    OS_NOT_FOUND = 21000,        /**< a setting that exists nowhere */
-    OS_VALUE_TOO_LONG = 21001,   /**< a setting whose value is too long */
-    OS_MISSING_ARGUMENT = 21100, /**< a null or empty argument, or the environment refused */
-    OS_NO_ROOM = 21101,          /**< a name or value longer than allowed, or an output too small */
-    OS_NO_MEMORY = 21102         /**< memory ran out */
+    OS_NAME_TOO_LONG = 9299,     /**< a file name built or copied does not fit the caller's buffer */
+    OS_NOT_FOUND = 21000,        /**< a setting does not exist or cannot be read */
+    OS_VALUE_TOO_LONG = 21001,   /**< a setting's value is too long to be read (255 at most) */
+    OS_MISSING_ARGUMENT = 21100, /**< a required argument missing or empty, or too long a chain of indirect names */
+    OS_NO_ROOM = 21101,          /**< a name over 31 characters, a value of 256 or more, or an output too small */
+    OS_NO_MEMORY = 21102         /**< memory for a new environment entry cannot be allocated */
 };
 
 /**
@@ -167,10 +167,13 @@ VELMNT23_API extern const char lunulstr[4];
  * from the registry key software\\vornex. Writes the normalized value (white
  * space runs as one blank) without a terminator into out (out_length bytes at
  * most). flags is 0 or SLTBEV_INDIRECT. status may be null.
- * Returns its length, -1 when the variable exists in neither place, -2 on an
- * error (status 21100 for a null or empty name or out or an out_length of 0;
- * 21101 for a name longer than 31 characters or a value that does not fit, in
- * which case the first out_length characters are in out).
+ * With SLTBEV_INDIRECT a value is looked up in turn as a variable name while
+ * it names one (the last value found stands). Returns its length; -1 when the
+ * variable exists in neither place (status 21000, or 21001 for a value over
+ * 255 characters); -2 on an error (status 21100 for a null or empty name or
+ * out, an out_length of 0, or more than 255 indirections; 21101 for a name
+ * longer than 31 characters or a value that does not fit, in which case the
+ * first out_length characters are in out).
  */
 VELMNT23_API int32_t sltbev(OsStatus *status, const char *name, uint32_t name_length, char *out,
                             uint32_t out_length, uint32_t flags) VELMNT23_NOEXCEPT;
