@@ -429,12 +429,15 @@ struct CharCursor;
    handle or a code outside 0-65 gives an empty text. Returns out. */
 VELMNT23_API char *lihlinfo(const LangId *handle, uint32_t code, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
 /** Writes the text of item code at an output cursor within capacity bytes (no
-   terminator); the status result word receives the bytes written. Status 9 for
-   a code outside 0-65, 6 when the text does not fit (then what fits is
-   written, unconverted). */
+   terminator); the status result word receives the bytes written. Status
+   NLS_INVALID (9) for a code outside 0-65 or a cursor without handle,
+   NLS_NO_ROOM (6) when the text does not fit (then the whole characters that
+   fit are written, in the handle's charset). A null status does nothing. */
 VELMNT23_API void lilinfo(struct CharCursor *cursor, uint32_t capacity, uint32_t code,
                           NlsStatus *status) VELMNT23_NOEXCEPT;
-/** The numeric item code (67-81); -1 for a null handle or another code. */
+/** The numeric item code (67-81); -1 for a null handle or another code. The
+   sort items 78-81 are 1 for a sort without the matching flag
+   (LIS_HAS_RULES_3, LIS_HAS_RULES_4, LIS_HAS_EXPANSIONS, LIS_HAS_CASE_TABLE). */
 VELMNT23_API int32_t lihninfo(const LangId *handle, uint32_t code) VELMNT23_NOEXCEPT;
 
 /* ---- Locale name matching ---------------------------------------------------

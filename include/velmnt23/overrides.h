@@ -58,7 +58,8 @@ typedef struct NlsParams {
 } NlsParams;
 
 /**
- * Changes one setting (codes 58 to 66). Returns 1, or 0 for another code, a
+ * Changes one setting (code LIH_SET_CURRENCY 58 to LIH_SET_LANGUAGE 66) to
+ * the length bytes at value. Returns 1, or 0 for another code, a
  * null handle or a refused value, the handle then unchanged. from_locale:
  * codes 59, 62, 63, 64 and 66 take the matching part of a locale string.
  * accept_default: a name that matches nothing takes its default, and an empty
@@ -67,7 +68,11 @@ typedef struct NlsParams {
  */
 VELMNT23_API uint32_t lihlmod(LangId *handle, const char *value, uint32_t length, uint32_t code,
                               uint32_t from_locale, uint32_t accept_default) VELMNT23_NOEXCEPT;
-/** Changes the charset by id (code 64 only). Returns 1 or 0. */
+/** Changes the charset to the one of charset id charset_id (code must be
+   LIH_SET_CHARSET, 64) and refreshes the converted numeric characters and
+   currency. An id that names no charset takes the language's default charset
+   when accept_default is nonzero, else fails. Returns 1, or 0 (handle
+   unchanged) for a null handle, another code or a refused id. */
 VELMNT23_API uint32_t lihnmod(LangId *handle, uint16_t charset_id, uint32_t code,
                               uint32_t accept_default) VELMNT23_NOEXCEPT;
 /** Sets (fixed nonzero) or clears the fixed flag of a setting, 82 for all six;
