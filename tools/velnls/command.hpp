@@ -37,7 +37,8 @@ struct DemoSection {
 const char *running_command();
 
 // Prints "velnls: COMMAND: <message>" to standard error and returns exit_usage. A
-// message that already begins with "COMMAND: " or "COMMAND " is not named twice.
+// message that already begins with "COMMAND: ", or with "COMMAND takes" or "COMMAND
+// needs" (printed "COMMAND: takes"), is not named twice.
 int usage_error(const std::string &message);
 // Prints "velnls: COMMAND: <message>" the same way and returns exit_failed.
 int failure(const std::string &message);

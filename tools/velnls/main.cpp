@@ -118,13 +118,17 @@ int finish_output(const std::string &command, int status) {
 // The command being run, which every message names.
 const char *running = nullptr;
 
-// A message prefixed with the running command's name, unless it already begins with it.
+// A message prefixed with the running command's name, unless it already begins with it
+// ("sort: ..."), or with it as the subject of "takes" or "needs".
 std::string named(const std::string &message) {
     if (!running) return message;
     const std::string name = running;
     if (message.compare(0, name.size(), name) == 0 && message.size() > name.size()) {
         if (message.compare(name.size(), 2, ": ") == 0) return message;
-        if (message[name.size()] == ' ') return name + ":" + message.substr(name.size());
+        // "sort takes at most one file" reads "sort: takes at most one file".
+        for (const char *verb : {" takes ", " needs "})
+            if (message.compare(name.size(), std::strlen(verb), verb) == 0)
+                return name + ":" + message.substr(name.size());
     }
     return name + ": " + message;
 }
