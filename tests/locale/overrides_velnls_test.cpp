@@ -45,10 +45,10 @@ TEST(VelnlsLocaleOverrides, RefusalsAndUsage) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"locale", "--set", "currency=-X"}, "velnls: locale: refused -X for currency\n"},
-        {{"locale", "--set", "60=.."}, "velnls: locale: refused .. for 60\n"},
-        {{"locale", "--set", "sort=NOSORT"}, "velnls: locale: refused NOSORT for sort\n"},
-        {{"locale", "--params", "nls_sort=x"}, "velnls: locale: refused nls_sort=x for params\n"},
+        {{"locale", "--set", "currency=-X"}, "velnls: refused -X for currency\n"},
+        {{"locale", "--set", "60=.."}, "velnls: refused .. for 60\n"},
+        {{"locale", "--set", "sort=NOSORT"}, "velnls: refused NOSORT for sort\n"},
+        {{"locale", "--params", "nls_sort=x"}, "velnls: refused nls_sort=x for params\n"},
         {{"locale", "--set", "colour=red"}, "velnls: locale: no such setting 'colour'\n"},
         {{"locale", "--lock", "territory"}, "velnls: locale: no fixable setting 'territory'\n"},
         {{"locale", "--print-params"}, "velnls: locale: --print-params needs --params\n"},

@@ -64,7 +64,8 @@ TEST(VelnlsConventions, EveryCommandHelpsRefusesUnknownOptionsAndEndsOptionsAtDa
             const auto operand = velnls(with(command, {"--", word}));
             EXPECT_EQ(operand.err.find("unknown option"), std::string::npos) << operand.err;
             EXPECT_NE(operand.out.rfind("usage: velnls", 0), 0u) << word;
-            if (operand.status != 0)
+            // Date errors keep their fixed words, "velnls: date error NNNN".
+            if (operand.status != 0 && operand.err.rfind("velnls: date error ", 0) != 0)
                 EXPECT_EQ(operand.err.rfind("velnls: " + name + ": ", 0), 0u) << operand.err;
         }
     }

@@ -70,14 +70,14 @@ TEST(DateCalc, Functions) {
 
 TEST(DateCalc, Errors) {
     check({
-        {{"date", "calc", "zone", "PST "}, 1, "velnls: date calc: date error 1857\n"},
-        {{"date", "calc", "calendar", "0"}, 1, "velnls: date calc: date error 1854\n"},
-        {{"date", "calc", "yearday", "1995", "366"}, 1, "velnls: date calc: date error 1848\n"},
+        {{"date", "calc", "zone", "PST "}, 1, "velnls: date error 1857\n"},
+        {{"date", "calc", "calendar", "0"}, 1, "velnls: date error 1854\n"},
+        {{"date", "calc", "yearday", "1995", "366"}, 1, "velnls: date error 1848\n"},
         {{"date", "calc", "add-months", "4712-12-01", "1"},
          1,
-         "velnls: date calc: date error 1841\n"},
-        {{"date", "calc", "round", "4712-07-01", "10"}, 1, "velnls: date calc: date error 1841\n"},
-        {{"date", "calc", "trunc", "1995-07-19", "11"}, 1, "velnls: date calc: date error 1421\n"},
+         "velnls: date error 1841\n"},
+        {{"date", "calc", "round", "4712-07-01", "10"}, 1, "velnls: date error 1841\n"},
+        {{"date", "calc", "trunc", "1995-07-19", "11"}, 1, "velnls: date error 1421\n"},
         {{"date", "calc", "add-months", "1995-1-1x", "1"},
          2,
          "velnls: date calc: bad date '1995-1-1x' (write [-]YYYY-MM-DD HH:MI:SS)\n"},

@@ -61,14 +61,14 @@ TEST(VelnlsDateModels, Errors) {
         int status;
         std::string err;
     } cases[] = {
-        {{"date", "compile", "--input", "Q"}, 1, "velnls: date compile: date error 1820\n"},
-        {{"date", "compile", "--room", "5", "DD-MM"}, 1, "velnls: date compile: date error 1801\n"},
-        {{"date", "unit", "SS"}, 1, "velnls: date unit: date error 1899\n"},
-        {{"date", "unit", "DD-MM"}, 1, "velnls: date unit: date error 1898\n"},
+        {{"date", "compile", "--input", "Q"}, 1, "velnls: date error 1820\n"},
+        {{"date", "compile", "--room", "5", "DD-MM"}, 1, "velnls: date error 1801\n"},
+        {{"date", "unit", "SS"}, 1, "velnls: date error 1899\n"},
+        {{"date", "unit", "DD-MM"}, 1, "velnls: date error 1898\n"},
         {{"date", "print", "--room", "10", "DD-MON-YYYY", "1995-03-07"},
          1,
-         "velnls: date print: date error 1801\n"},
-        {{"date", "print", "MONTHTH", "1995-03-07"}, 1, "velnls: date print: date error 1821\n"},
+         "velnls: date error 1801\n"},
+        {{"date", "print", "MONTHTH", "1995-03-07"}, 1, "velnls: date error 1821\n"},
         {{"date", "compile", std::string(256, 'D')}, 2, ""},
         {{"date", "print", "DD", "1995/03/07"}, 2, ""},
         {{"date", "print", "DD"}, 2, ""},

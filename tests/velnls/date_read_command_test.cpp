@@ -74,7 +74,7 @@ TEST(VelnlsDateRead, Errors) {
         EXPECT_EQ(r.status, c.status) << c.args.back();
         // Every message names the command: "velnls: date read: ...".
         if (!c.err.empty())
-            EXPECT_EQ(r.err, "velnls: date " + c.args[1] + ": " + c.err) << c.args.back();
+            EXPECT_EQ(r.err, "velnls: " + c.err) << c.args.back();
         EXPECT_EQ(r.err.rfind("velnls: ", 0), 0u) << r.err;
         EXPECT_EQ(r.out, "");
     }

@@ -255,7 +255,7 @@ const Command calc_command{
     "  zone NAME               the row of the time-zone table\n"
     "  to-julian DATE          J S;   from-julian J S: the date\n"
     "  day-number DATE         the day number;   from-day-number NUMBER: the date\n"
-    "A failing routine prints 'velnls: date calc: date error NNNN' and exits 1.\n"
+    "A failing routine prints 'velnls: date error NNNN' and exits 1.\n"
     "Options come first; -- ends them. " VELNLS_LOCALE_HELP,
     run_calc};
 

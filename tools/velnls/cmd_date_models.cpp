@@ -126,7 +126,7 @@ const Command print_command{
     "Compiles MODEL for output and prints DATE ([-]YYYY-MM-DD [HH:MI:SS]) with it, in the\n"
     "charset of the locale (default NLS_LANG). With --room N the buffer holds N bytes and the\n"
     "line is RESULT<TAB>T<TAB>TEXT: the length returned, 1 when a zero byte followed the text.\n"
-    "A date error prints 'velnls: date print: date error NNNN' (exit 1).\n" VELNLS_LOCALE_HELP,
+    "A date error prints 'velnls: date error NNNN' (exit 1).\n" VELNLS_LOCALE_HELP,
     run_print};
 const Command compile_command{
     "date compile", "date compile [--input] [--room N] [--locale L] [--strict] [--] MODEL",

@@ -134,7 +134,7 @@ int apply_change(LangId &h, const Change &c, NlsParams &parsed) {
     case Change::set:
         if (code < 58 || code > 66) return usage_error("locale: no such setting '" + c.code + "'");
         if (!lihlmod(&h, c.value.data(), static_cast<uint32_t>(c.value.size()), code, 0, 0))
-            return usage_error("refused " + c.value + " for " + c.code);
+            return fixed_message(exit_usage, "refused " + c.value + " for " + c.code);
         return exit_ok;
     case Change::lock:
         if (!fixable(code)) return usage_error("locale: no fixable setting '" + c.code + "'");
@@ -143,7 +143,7 @@ int apply_change(LangId &h, const Change &c, NlsParams &parsed) {
     case Change::params:
         if (!lihcnv(&h, c.value.data(), static_cast<uint32_t>(c.value.size()), LIH_PARAM_ALL,
                     &parsed))
-            return usage_error("refused " + c.value + " for params");
+            return fixed_message(exit_usage, "refused " + c.value + " for params");
         (void)lihlod(&h, &parsed);
         return exit_ok;
     }

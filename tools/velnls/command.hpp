@@ -42,6 +42,10 @@ const char *running_command();
 int usage_error(const std::string &message);
 // Prints "velnls: COMMAND: <message>" the same way and returns exit_failed.
 int failure(const std::string &message);
+// Prints "velnls: <message>" as it stands, without the command's name, for the messages
+// whose exact words are part of the interface ("date error NNNN", "refused VALUE for
+// CODE"); returns status.
+int fixed_message(int status, const std::string &message);
 // Reports a file that could not be opened, with errno's reason, as every command
 // words it: "velnls: COMMAND: cannot open 'NAME': REASON"; returns exit_failed.
 int cannot_open(const std::string &name);

@@ -197,7 +197,7 @@ int report_usage(const Usage &u) {
 }
 
 int report_date_failure(const DateFailure &f) {
-    return failure("date error " + std::to_string(f.code));
+    return fixed_message(exit_failed, "date error " + std::to_string(f.code));
 }
 
 } // namespace velnls::dates

@@ -166,6 +166,11 @@ int failure(const std::string &message) {
     return exit_failed;
 }
 
+int fixed_message(int status, const std::string &message) {
+    std::fprintf(stderr, "velnls: %s\n", message.c_str());
+    return status;
+}
+
 int cannot_open(const std::string &name) {
     const int error = errno ? errno : EIO;
     return failure("cannot open '" + name + "': " + std::strerror(error));
