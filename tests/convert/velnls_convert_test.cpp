@@ -32,7 +32,7 @@ TEST(VelnlsConvert, IncompleteInputIsConvertedAsFarAsItGoes) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "A\xB0\xA1");
     EXPECT_EQ(r.err,
-              "velnls: standard input: input ends inside a character (1 byte not converted)\n");
+              "velnls: convert: standard input: input ends inside a character (1 byte not converted)\n");
 }
 
 TEST(VelnlsConvert, ShiftBytesAloneAreNoIncompleteCharacter) {

@@ -461,7 +461,7 @@ int run_convert(const std::vector<std::string> &args) {
     for (const std::string &f : o.files) {
         std::FILE *in = f == "-" ? stdin : std::fopen(f.c_str(), "rb");
         if (!in) {
-            rc = failure("convert: cannot open '" + f + "': " + std::strerror(errno));
+            rc = cannot_open(f);
             continue;
         }
         const std::string name = f == "-" ? "standard input" : f;
