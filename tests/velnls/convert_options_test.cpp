@@ -330,6 +330,20 @@ TEST_F(ConvertFiles, OutputFileIsWrittenWholeOrNotAtAll) {
         EXPECT_EQ(names(), before) << f.first[5];
     }
     EXPECT_EQ(r.err, "velnls: convert: cannot write 'old': File too large\n");
+    // A run ended by a signal removes its temporary file: velnls waits on a
+    // pipe, is stopped once its temporary file exists, and leaves the old file.
+    const std::string script =
+        "cd " + quote(dir_) + " && { sh -c 'echo $$ >.writer; exec sleep 30' | " +
+        quote(VELNLS_PATH) +
+        " convert -f latin1 -t ascii -o old - & } && pid=$! && i=0 && "
+        "while [ $i -lt 100 ] && ! ls old.velnls-* >/dev/null 2>&1; do sleep 0.05; i=$((i+1)); done; "
+        "ls old.velnls-* >/dev/null 2>&1 && kill -TERM $pid && echo stopped >.status; "
+        "while kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill $(cat .writer); rm -f .writer";
+    std::system(("sh -c " + quote(script) + " 2>/dev/null").c_str());
+    EXPECT_EQ(slurp(path(".status")), "stopped\n");
+    std::remove(path(".status").c_str());
+    EXPECT_EQ(slurp(path("old")), "old text");
+    EXPECT_EQ(names(), before);
     // A run that cannot even create its file leaves no file.
     r = sh({"convert", "-f", "latin1", "-t", "ascii", "-o", "no/such/dir/out", "in"});
     EXPECT_EQ(r.status, 1);

@@ -1,6 +1,7 @@
 #include "output_file.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,34 @@
 #include <cstring>
 
 namespace velnls {
+namespace {
+
+// The temporary file being written, removed if a signal ends the run first (one
+// output file at a time per process). The handler uses only async-signal-safe calls.
+char pending_path[PATH_MAX + 32];
+volatile sig_atomic_t pending = 0;
+constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+extern "C" void remove_pending(int sig) {
+    if (pending) ::unlink(pending_path);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void watch(const std::string &path) {
+    if (path.size() >= sizeof pending_path) return;
+    std::memcpy(pending_path, path.c_str(), path.size() + 1);
+    pending = 1;
+    for (int sig : cleanup_signals) {
+        struct sigaction old;
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        ::signal(sig, remove_pending);
+    }
+}
+
+void unwatch() { pending = 0; }
+
+} // namespace
 
 ssize_t OutputFile::write_out(void *self, const char *data, size_t size) {
     OutputFile &f = *static_cast<OutputFile *>(self);
@@ -45,6 +74,7 @@ bool OutputFile::open(const std::string &path, std::string &reason) {
         fd_ = ::mkostemp(&tmpl[0], O_CLOEXEC);
         if (fd_ >= 0) {
             temporary_ = tmpl;
+            watch(temporary_);
             mode_t mode;
             if (exists) {
                 mode = st.st_mode & 07777;
@@ -97,6 +127,7 @@ bool OutputFile::commit(std::string &reason) {
             ok = false;
             error = errno;
         } else {
+            unwatch();
             temporary_.clear();
         }
     }
@@ -113,6 +144,7 @@ void OutputFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    unwatch();
     temporary_.clear();
 }
 

@@ -2,6 +2,7 @@
 // in the same directory, which replaces the file only when every write, the
 // flush, the sync and the close succeeded. A path that names something other
 // than a regular file (a device such as /dev/full, a pipe) is written directly.
+// A run ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE removes its temporary file.
 #pragma once
 
 #include <cstdio>
