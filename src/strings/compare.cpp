@@ -199,7 +199,7 @@ template <bool ZeroEnds, bool Caseless> struct Reader {
 
     uint16_t code(uint8_t byte) const noexcept {
         if (Caseless) byte = lower[byte];
-        const uint16_t u = to_universal ? to_universal[byte] : byte;
+        const uint16_t u = to_universal[byte];
         return u < 1000 ? u : static_cast<uint16_t>(LIC_NO_CHARACTER);
     }
 
@@ -224,15 +224,19 @@ template <bool ZeroEnds, bool Caseless> struct Reader {
     }
 
     // Whether the rules may give a fetched character (u, followed by p) other
-    // weights than its fetch did.
+    // weights than its fetch did: an expanding character, or a contraction
+    // starter followed by a possible second half; neither if it is plain.
+    // Worked out without branches from the flag bits.
     bool rules_apply(const uint8_t *flags, const uint8_t *p, uint32_t left,
                      uint16_t u) const noexcept {
-        const uint8_t f = flags[u];
-        if (f & LIS_PLAIN) return false;
-        if (f & LIS_EXPANDS) return true;
-        if (!(f & LIS_STARTS_CONTRACTION)) return false;
-        const uint16_t next = has_next(p, left) ? code(*p) : 0;
-        return (flags[next] & LIS_ENDS_CONTRACTION) != 0;
+        const uint32_t f = flags[u];
+        const uint8_t following = left > 0 ? *p : 0;
+        const bool more = left > 0 && (!ZeroEnds || following != 0);
+        const uint32_t next = flags[more ? code(following) : 0];
+        static_assert(LIS_PLAIN == 1 && LIS_EXPANDS == 2 && LIS_STARTS_CONTRACTION == 4 &&
+                      LIS_ENDS_CONTRACTION == 8);
+        const uint32_t contracts = (f >> 2) & (next >> 3) & 1; // starts, and next ends
+        return ((~f & LIS_PLAIN) & ((f >> 1) | contracts)) != 0;
     }
 };
 
@@ -257,7 +261,7 @@ inline_always int32_t fast_pass(const Reader<ZeroEnds, Caseless> r, const Texts 
         const bool f1 = r.fetch(weights, p1, left1, w1, u1);
         const bool f2 = r.fetch(weights, p2, left2, w2, u2);
         if (ZeroEnds ? (w1 == 0 && w2 == 0) : (!f1 && !f2)) return 0;
-        if (Special && !(flags[u1] & flags[u2] & LIS_PLAIN) &&
+        if (Special && ((flags[u1] | flags[u2]) & (LIS_EXPANDS | LIS_STARTS_CONTRACTION)) &&
             (held1.pending || held2.pending || (f1 && r.rules_apply(flags, p1, left1, u1)) ||
              (f2 && r.rules_apply(flags, p2, left2, u2)))) {
             Side s1{p1, left1, held1.pending, held1.pending_weight};
@@ -312,7 +316,8 @@ int32_t fast_compare(const Texts &t, const Pass &pass, bool caseless, bool speci
 int32_t weighed_compare(const Texts &t, const LangId *lang, bool caseless, Ends ends) noexcept {
     const Pass pass = first_pass(lang, caseless, ends);
     const bool special = has_special_characters(pass.sort) && pass.flags;
-    if (caseless && !pass.lower) return general_compare(t, lang, caseless, ends);
+    if ((caseless && !pass.lower) || !pass.to_universal)
+        return general_compare(t, lang, caseless, ends);
     return ends == Ends::at_zero ? fast_compare<true>(t, pass, caseless, special)
                                  : fast_compare<false>(t, pass, caseless, special);
 }
