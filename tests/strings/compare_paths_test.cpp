@@ -37,7 +37,7 @@ int32_t stepwise(const LangId &h, const std::string &a, const std::string &b, Mo
         m.caseless, m.zero_ends);
 }
 
-// Counts the pairs checked; stops the test at the first difference.
+// Stops the test at the first difference.
 void check_pairs(const LangId &h, const std::vector<std::pair<std::string, std::string>> &pairs) {
     for (const Mode m : modes) {
         for (const auto &[a, b] : pairs) {
@@ -60,7 +60,8 @@ std::string random_text(std::mt19937 &rng, const std::string &alphabet, int long
 
 // Random pairs, and pairs built to meet the shortcuts at their edges: a shared
 // prefix followed by different tails, and a text against itself changed in one
-// byte, cut short, or with a byte put in.
+// byte, cut short, or with a byte put in (so that the first difference falls
+// at every position of the words the shared bytes are read in).
 std::vector<std::pair<std::string, std::string>> adversarial_pairs(const std::string &alphabet,
                                                                    unsigned seed, int count) {
     std::mt19937 rng(seed);
@@ -68,7 +69,8 @@ std::vector<std::pair<std::string, std::string>> adversarial_pairs(const std::st
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
     std::vector<std::pair<std::string, std::string>> pairs;
     for (int i = 0; i < count; ++i) {
-        std::string a = random_text(rng, alphabet, 10), b;
+        // Short words, and texts long enough to be read a word at a time.
+        std::string a = random_text(rng, alphabet, i % 2 ? 10 : 40), b;
         const size_t at = a.empty() ? 0 : std::uniform_int_distribution<size_t>(0, a.size())(rng);
         switch (kind(rng)) {
         case 0:
