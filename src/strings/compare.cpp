@@ -276,45 +276,41 @@ inline_always int32_t fast_pass(const Reader<ZeroEnds, Caseless> r, const Texts 
     }
 }
 
-// Where the bytes of two words of text first differ, or the first's first
-// zero byte when a zero byte ends a text: a word with a bit set in each byte
-// from there on (in the lowest such byte at least), 0 when there is none.
-template <bool ZeroEnds, typename Word>
-inline_always Word stops_in(const uint8_t *a, const uint8_t *b) noexcept {
-    constexpr Word ones = static_cast<Word>(0x0101010101010101u);
-    constexpr Word highs = static_cast<Word>(0x8080808080808080u);
+// Where the bytes of two words of text first differ: a word with a bit set
+// in each differing byte, 0 when there is none.
+template <typename Word>
+inline_always Word differences(const uint8_t *a, const uint8_t *b) noexcept {
     Word x, y;
     std::memcpy(&x, a, sizeof x);
     std::memcpy(&y, b, sizeof y);
-    Word stop = x ^ y;
-    // The lowest marked byte of (x - ones) & ~x & highs is x's first zero byte.
-    if (ZeroEnds) stop |= (x - ones) & ~x & highs;
-    return stop;
+    return x ^ y;
 }
 
-// The first stop in the n bytes (at least one word) from a and b: words from
-// the start, then one word that ends at n and overlaps bytes already known
-// equal, so that no byte past n is read.
-template <bool ZeroEnds, typename Word>
-inline_always uint32_t first_stop(const uint8_t *a, const uint8_t *b, uint32_t n) noexcept {
+// The first differing byte of the n bytes (at least one word) from a and b, or
+// n: words from the start, then one word that ends at n and overlaps bytes
+// already known equal, so that no byte past n is read.
+template <typename Word>
+inline_always uint32_t first_difference(const uint8_t *a, const uint8_t *b, uint32_t n) noexcept {
     constexpr uint32_t size = sizeof(Word);
     uint32_t k = 0;
     for (; n - k >= size; k += size) {
-        const Word stop = stops_in<ZeroEnds, Word>(a + k, b + k);
-        if (stop) return k + static_cast<uint32_t>(__builtin_ctzll(stop)) / 8;
+        const Word d = differences<Word>(a + k, b + k);
+        if (d) return k + static_cast<uint32_t>(__builtin_ctzll(d)) / 8;
     }
     if (k == n) return n;
-    const Word stop = stops_in<ZeroEnds, Word>(a + n - size, b + n - size);
-    return stop ? n - size + static_cast<uint32_t>(__builtin_ctzll(stop)) / 8 : n;
+    const Word d = differences<Word>(a + n - size, b + n - size);
+    return d ? n - size + static_cast<uint32_t>(__builtin_ctzll(d)) / 8 : n;
 }
 
 // The length of the leading bytes the two texts share, up to a zero byte
-// when a zero byte ends them.
+// when a zero byte ends them. Texts that end only at their counts are read a
+// word at a time; a text that ends at a zero byte is never read past it, as
+// its count may only say that it is terminated.
 template <bool ZeroEnds> inline_always uint32_t shared_bytes(const Texts &t) noexcept {
     const uint32_t n = t.n1 < t.n2 ? t.n1 : t.n2;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (n >= 8) return first_stop<ZeroEnds, uint64_t>(t.p1, t.p2, n);
-    if (n >= 4) return first_stop<ZeroEnds, uint32_t>(t.p1, t.p2, n);
+    if (!ZeroEnds && n >= 8) return first_difference<uint64_t>(t.p1, t.p2, n);
+    if (!ZeroEnds && n >= 4) return first_difference<uint32_t>(t.p1, t.p2, n);
 #endif
     uint32_t k = 0;
     while (k < n && t.p1[k] == t.p2[k] && (!ZeroEnds || t.p1[k] != 0)) ++k;
