@@ -13,9 +13,9 @@ enum class Ends { at_zero, at_count };
 
 // The fast path's steps are inlined into one loop per kind of comparison.
 #if defined(__GNUC__)
-#define inline_always inline __attribute__((always_inline))
+#define VELMNT23_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
-#define inline_always inline
+#define VELMNT23_ALWAYS_INLINE inline
 #endif
 
 // The two texts of a comparison as byte ranges.
@@ -249,8 +249,8 @@ constexpr bool may_contract(uint8_t f) noexcept {
 // One pass from the given positions. The positions live in registers; the
 // rare step under the rules works on copies of both sides.
 template <bool ZeroEnds, bool Caseless, bool Special>
-inline_always int32_t fast_pass(const Reader<ZeroEnds, Caseless> r, const Texts &t,
-                                const Pass &pass) noexcept {
+VELMNT23_ALWAYS_INLINE int32_t fast_pass(const Reader<ZeroEnds, Caseless> r, const Texts &t,
+                                         const Pass &pass) noexcept {
     const uint8_t *const weights = pass.weights, *const flags = pass.flags;
     const uint8_t *p1 = t.p1, *p2 = t.p2;
     uint32_t left1 = t.n1, left2 = t.n2;
@@ -279,7 +279,7 @@ inline_always int32_t fast_pass(const Reader<ZeroEnds, Caseless> r, const Texts 
 // Where the bytes of two words of text first differ: a word with a bit set
 // in each differing byte, 0 when there is none.
 template <typename Word>
-inline_always Word differences(const uint8_t *a, const uint8_t *b) noexcept {
+VELMNT23_ALWAYS_INLINE Word differences(const uint8_t *a, const uint8_t *b) noexcept {
     Word x, y;
     std::memcpy(&x, a, sizeof x);
     std::memcpy(&y, b, sizeof y);
@@ -290,7 +290,8 @@ inline_always Word differences(const uint8_t *a, const uint8_t *b) noexcept {
 // n: words from the start, then one word that ends at n and overlaps bytes
 // already known equal, so that no byte past n is read.
 template <typename Word>
-inline_always uint32_t first_difference(const uint8_t *a, const uint8_t *b, uint32_t n) noexcept {
+VELMNT23_ALWAYS_INLINE uint32_t first_difference(const uint8_t *a, const uint8_t *b,
+                                                 uint32_t n) noexcept {
     constexpr uint32_t size = sizeof(Word);
     uint32_t k = 0;
     for (; n - k >= size; k += size) {
@@ -306,7 +307,7 @@ inline_always uint32_t first_difference(const uint8_t *a, const uint8_t *b, uint
 // when a zero byte ends them. Texts that end only at their counts are read a
 // word at a time; a text that ends at a zero byte is never read past it, as
 // its count may only say that it is terminated.
-template <bool ZeroEnds> inline_always uint32_t shared_bytes(const Texts &t) noexcept {
+template <bool ZeroEnds> VELMNT23_ALWAYS_INLINE uint32_t shared_bytes(const Texts &t) noexcept {
     const uint32_t n = t.n1 < t.n2 ? t.n1 : t.n2;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     if (!ZeroEnds && n >= 8) return first_difference<uint64_t>(t.p1, t.p2, n);
