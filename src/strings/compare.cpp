@@ -276,6 +276,11 @@ VELMNT23_ALWAYS_INLINE int32_t fast_pass(const Reader<ZeroEnds, Caseless> r, con
     }
 }
 
+// Word reads on little-endian machines, where the lowest set bit of a word
+// lies in its first byte in memory.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define VELMNT23_WORD_READS 1
+
 // Where the bytes of two words of text first differ: a word with a bit set
 // in each differing byte, 0 when there is none.
 template <typename Word>
@@ -302,6 +307,7 @@ VELMNT23_ALWAYS_INLINE uint32_t first_difference(const uint8_t *a, const uint8_t
     const Word d = differences<Word>(a + n - size, b + n - size);
     return d ? n - size + static_cast<uint32_t>(__builtin_ctzll(d)) / 8 : n;
 }
+#endif
 
 // The length of the leading bytes the two texts share, up to a zero byte
 // when a zero byte ends them. Texts that end only at their counts are read a
@@ -309,7 +315,7 @@ VELMNT23_ALWAYS_INLINE uint32_t first_difference(const uint8_t *a, const uint8_t
 // its count may only say that it is terminated.
 template <bool ZeroEnds> VELMNT23_ALWAYS_INLINE uint32_t shared_bytes(const Texts &t) noexcept {
     const uint32_t n = t.n1 < t.n2 ? t.n1 : t.n2;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#ifdef VELMNT23_WORD_READS
     if (!ZeroEnds && n >= 8) return first_difference<uint64_t>(t.p1, t.p2, n);
     if (!ZeroEnds && n >= 4) return first_difference<uint32_t>(t.p1, t.p2, n);
 #endif
