@@ -3,6 +3,7 @@
 // which case comes first), GNU sort stable (-s) as ours always is.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,15 @@ TEST_F(SortOptions, CheckOutputFileAndZeroTerminatedLines) {
     const auto nowhere = velnls({"sort", "-o", dir + "/no/such/dir/out"}, "b\na\n");
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_EQ(nowhere.err.rfind("velnls: sort: cannot write '", 0), 0u) << nowhere.err;
+
+    // A device is written, never replaced by a file.
+    const auto full = velnls({"sort", "-o", "/dev/full"}, "b\na\n");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "velnls: sort: cannot write '/dev/full': No space left on device\n");
+    EXPECT_EQ(velnls({"sort", "-o", "/dev/null"}, "b\na\n").status, 0);
+    struct stat null_device {};
+    ASSERT_EQ(stat("/dev/null", &null_device), 0);
+    EXPECT_TRUE(S_ISCHR(null_device.st_mode));
 
     const auto zero = velnls({"sort", "-z"}, std::string("b\nx\0a\0c", 7));
     EXPECT_EQ(zero.out, std::string("a\0b\nx\0c\0", 8));

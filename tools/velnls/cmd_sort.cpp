@@ -14,6 +14,7 @@
 
 #include "encoding.hpp"
 #include "locale_arg.hpp"
+#include "output_file.hpp"
 #include "sort_runs.hpp"
 
 namespace velnls {
@@ -266,51 +267,43 @@ int check_order(const SortOptions &o, const std::string &input) {
     return exit_ok;
 }
 
-// Where the sorted lines go: standard output, or for -o a temporary file beside FILE
-// that replaces it once everything is written (so FILE may also be an input).
+// Where the sorted lines go: standard output, or for -o FILE an output written whole or
+// not at all (a temporary file beside FILE replaces it once everything is written, so
+// FILE may also be an input; a device or pipe is written directly).
 class SortOutput {
-  public:
+public:
     explicit SortOutput(const SortOptions &o) : options_(o) {}
-    ~SortOutput() {
-        if (file_ && file_ != stdout) std::fclose(file_);
-        if (!temp_.empty()) std::remove(temp_.c_str());
-    }
     // Opens the destination; returns exit_ok or a reported failure.
     int open() {
-        if (!options_.have_output) {
-            file_ = stdout;
-            return exit_ok;
-        }
-        temp_ = options_.output + ".velnlsXXXXXX";
-        const int fd = mkstemp(temp_.data());
-        if (fd < 0) {
-            temp_.clear();
-            return failure("sort: cannot write '" + options_.output + "': " + std::strerror(errno));
-        }
-        file_ = fdopen(fd, "wb");
+        if (!options_.have_output) return exit_ok;
+        std::string reason;
+        if (!file_.open(options_.output, reason)) return write_failure(reason);
         return exit_ok;
     }
-    std::FILE *file() const { return file_; }
+    std::FILE *file() const { return options_.have_output ? file_.stream() : stdout; }
     // Finishes the output after the lines were written (ok false: a write failed).
     int close(bool ok) {
-        const int error = errno;
-        if (file_ == stdout) return ok ? exit_ok : write_failure("standard output", error);
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!ok || !closed) return write_failure("'" + options_.output + "'", ok ? errno : error);
-        if (std::rename(temp_.c_str(), options_.output.c_str()) != 0)
-            return write_failure("'" + options_.output + "'", errno);
-        temp_.clear();
+        if (!options_.have_output) {
+            if (ok) return exit_ok;
+            return failure(std::string("cannot write standard output: ") +
+                           std::strerror(errno ? errno : EIO));
+        }
+        std::string reason;
+        if (!ok) {
+            if (!file_.failed(reason)) reason = std::strerror(errno ? errno : EIO);
+            file_.discard();
+            return write_failure(reason);
+        }
+        if (!file_.commit(reason)) return write_failure(reason);
         return exit_ok;
     }
 
-  private:
-    int write_failure(const std::string &what, int error) {
-        return failure("sort: cannot write " + what + ": " + std::strerror(error ? error : EIO));
+private:
+    int write_failure(const std::string &reason) {
+        return failure("cannot write '" + options_.output + "': " + reason);
     }
     const SortOptions &options_;
-    std::FILE *file_ = nullptr;
-    std::string temp_;
+    OutputFile file_;
 };
 
 int run_sort(const std::vector<std::string> &arguments) {
