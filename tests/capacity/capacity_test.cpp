@@ -60,6 +60,8 @@ struct Rule {
     bool short_unterminated = false; // Prefix: a short text has no terminator
     bool fills = true;               // Field: every byte of the field is written
     bool short_content = true;       // Prefix: a short text is a prefix of the full one
+    bool bare_text = false;          // Bounded: a room that holds the text but not its closing
+                                     // shift-in and terminator gives the text alone, status 0
     bool search_exact = false;       // the family reserves room beyond the text by its own
                                      // rules: exact is the smallest room that gives the full text
 };
@@ -693,11 +695,16 @@ std::vector<Row> rows() {
     t.push_back(
         {"lnmnuc", {Kind::Field}, {{"", "-123.45", 0, 7}, {"", "6", 0, 1}}, run_number_field});
     // A short printed date is error 1801, what was written before it staying.
+    // A room that holds the text but not its closing shift-in and terminator gives the
+    // text alone.
+    Rule printed{Kind::Bounded, 1, true, 1, 0, true, 1801};
+    printed.bare_text = true;
     t.push_back({"ldtdts",
-                 {Kind::Bounded, 0, true, 1, 0, true, 1801},
+                 printed,
                  {{"AMERICAN_AMERICA.US7ASCII", "DD-MON-YYYY HH24:MI:SS"},
                   {"GERMAN_GERMANY.WE8ISO8859P1", "Day, DD. Month YYYY"},
-                  {"JAPANESE_JAPAN.JA16DBCS", "YYYY\"\x0e\x45\x41\x0f\"MM"}},
+                  {"JAPANESE_JAPAN.JA16DBCS", "YYYY\"\x0e\x45\x41\x0f\"MM"},
+                  {"JAPANESE_JAPAN.JA16DBCS", "DD-MON-YYYY Day"}},
                  run_date_print});
     t.push_back({"ldtsti ldtsto",
                  {Kind::AllOrNothing, 0, false, 1, 0, true, 1801},
@@ -833,6 +840,11 @@ void check_call(const Row &row, int fn, const Case &c, const Result &ref, uint32
         break;
     }
     case Kind::Bounded: {
+        if (rule.bare_text && got.call.status == 0) {
+            EXPECT_GE(got.call.len + 1, ref.call.len) << "more than the closing shift-in left out";
+            EXPECT_EQ(show(out, got.call.len), show(want, got.call.len));
+            break;
+        }
         EXPECT_EQ(got.call.status, rule.short_status);
         EXPECT_LE(got.call.len, room);
         if (rule.prefix_bytes) {
@@ -857,6 +869,8 @@ TEST(Capacity, EveryWriterKeepsItsFamilysRule) {
                                   static_cast<uint32_t>(c.text.size())) +
                              "\" value " + std::to_string(c.value));
                 const Result ref = call_in_guards(row, static_cast<int>(fn), c, kBigRoom);
+                // With room to spare every input of the table succeeds.
+                ASSERT_EQ(ref.call.status, 0u) << "fails with room to spare";
                 uint32_t exact =
                     row.rule.kind == Kind::Field ? c.exact : ref.call.len + row.rule.extra;
                 if (row.rule.search_exact) {
