@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "velmnt23/cipher.h"
 
 namespace {
@@ -126,5 +127,8 @@ int main() {
     std::printf("  OpenSSL DES, same construction  %8.1f   ratio %.2f\n", peer, peer / ours);
     std::printf("  OpenSSL, first schedule prepared%8.1f   ratio %.2f\n", prepared,
                 prepared / ours);
+    velbench::report_ratio("password verifier", "OpenSSL DES, same construction", peer, ours);
+    velbench::report_ratio("password verifier", "OpenSSL DES, first key schedule prepared",
+                           prepared, ours);
     return 0;
 }

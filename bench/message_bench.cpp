@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "velmnt23/velmnt23.h"
 
 namespace {
@@ -141,6 +142,7 @@ int main(int argc, char **argv) {
         }
         std::printf("%-22s %8.1f ns a lookup   catgets/ours %6.3f\n", s.name,
                     t * 1e9 / lookup_count, peer_time / t);
+        velbench::report_ratio(std::string("message lookup, ") + s.name, "catgets", peer_time, t);
         lmsrtrm(&h);
     }
     std::system(("rm -rf " + quote(dir)).c_str());

@@ -3,7 +3,9 @@
 # process: numbers beside decimal128 and Boost's cpp_dec_float<38>, conversion beside
 # iconv and ICU, comparison and sorting beside ICU's collator, strcoll and GNU sort, the
 # password verifier beside OpenSSL's DES, sort keys beside strxfrm, ICU and GNU sort,
-# date printing beside strftime and ICU's date formatter, message lookup beside catgets.
+# date printing beside strftime and ICU's date formatter, message lookup beside catgets,
+# number formats and the printer beside ICU's number formatter and snprintf, reading
+# dates beside strptime and ICU's date parser, UTF-8 beside iconv and ICU.
 # Installs the peers (Debian's libboost-dev, libicu-dev, libssl-dev) when missing; the de_DE
 # locales the C library's peers need are built into a private LOCPATH, never
 # system-wide. Ends with one table of every ratio (peer time / ours, above 1 = faster):
@@ -41,6 +43,9 @@ benchmarks=(
     "sort keys|./build/bench/bench/bench_sortkey build/bench/velnls"
     "dates|./build/bench/bench/bench_date"
     "message lookup|./build/bench/bench/bench_messages build/bench/velnls"
+    "number formats and the printer|./build/bench/bench/bench_format"
+    "reading dates|./build/bench/bench/bench_date_read"
+    "UTF-8|./build/bench/bench/bench_unicode"
 )
 for entry in "${benchmarks[@]}"; do
     echo "== ${entry%%|*}"

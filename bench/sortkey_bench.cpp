@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "velmnt23/velmnt23.h"
 
 namespace {
@@ -123,6 +124,8 @@ void compare_sorts(const char *velnls) {
     std::printf("  velnls sort XGERMAN             %8.3f s   ratio %.2f\n", v, v / k);
     std::printf("  GNU sort de_DE.ISO-8859-1       %8.3f s   ratio %.2f\n", g, g / k);
     std::printf("  GNU sort --parallel=1           %8.3f s   ratio %.2f\n", g1, g1 / k);
+    velbench::report_ratio("velnls sort --keys", "velnls sort", v, k, "default threads each");
+    velbench::report_ratio("velnls sort --keys", "GNU sort de_DE", g, k, "default threads each");
     std::remove(file.c_str());
 }
 
@@ -185,6 +188,10 @@ int main(int argc, char **argv) {
     std::printf("  ours lirmcl XGERMAN             %8.1f\n", ours_x);
     std::printf("  strxfrm de_DE.ISO-8859-1        %8.1f   ratio %.2f\n", libc, libc / ours_x);
     std::printf("  ICU ucol_getSortKey de          %8.1f   ratio %.2f\n", icu, icu / ours_x);
+    velbench::report_ratio("sort keys lihmcoll GERMAN", "strxfrm de_DE", libc, ours);
+    velbench::report_ratio("sort keys lihmcoll GERMAN", "ICU ucol_getSortKey de", icu, ours);
+    velbench::report_ratio("sort keys lirmcl XGERMAN", "strxfrm de_DE", libc, ours_x);
+    velbench::report_ratio("sort keys lirmcl XGERMAN", "ICU ucol_getSortKey de", icu, ours_x);
     compare_sorts(argv[1]);
     return 0;
 }

@@ -18,7 +18,10 @@ foreach(src IN LISTS message_sources)
 endforeach()
 add_custom_target(messages ALL DEPENDS ${message_files})
 install(FILES ${message_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/velmnt23/DBS)
-# velnls looks there when VORNEX_HOME is not set, and in the build tree when
-# it was never installed.
+# velnls looks there when VORNEX_HOME is not set: beside its own installed place first
+# (so a relocated installation works), then at the configured prefix, and in the
+# build tree when it was never installed.
+file(RELATIVE_PATH velnls_to_messages ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/velmnt23)
 target_compile_definitions(velnls PRIVATE VELNLS_MESSAGE_HOME="${CMAKE_INSTALL_FULL_DATADIR}/velmnt23"
+  VELNLS_RELATIVE_MESSAGE_HOME="${velnls_to_messages}"
   VELNLS_BUILD_MESSAGE_HOME="${VELMNT23_MESSAGE_HOME}")

@@ -58,5 +58,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!end) limnsp(code, write_all, nullptr, &h, &st);
     }
     if (!end) std::abort();
+
+    // The same bytes rich in shift bytes (each byte below 0x10 becomes a
+    // shift-out or a shift-in), walked as a counted text and as a terminated
+    // one in an exact buffer: a step never rests on a shift byte within the
+    // limit, never stands still, and a terminated walk stops at its zero byte.
+    std::vector<uint8_t> shifts(text);
+    for (uint8_t &b : shifts)
+        if (b < 0x10) b = (b & 1) ? h.shift_in : h.shift_out;
+    const bool stateful = (h.flags & LIH_SHIFT_BASED) != 0;
+    CharCursor w;
+    limcpen(shifts.data(), n, &w, &h);
+    while (static_cast<uint32_t>(w.pos - w.start) < n) {
+        if (stateful && (*w.pos == h.shift_in || *w.pos == h.shift_out)) std::abort();
+        const uint8_t *before = w.pos;
+        limadv(&w);
+        if (w.pos <= before) std::abort();
+    }
+    std::vector<uint8_t> terminated(text);
+    terminated.push_back(0);
+    CharCursor t;
+    limcpen(terminated.data(), LIM_TERM_LIMIT, &t, &h);
+    while (*t.pos != 0) {
+        limadv(&t);
+        if (t.pos > terminated.data() + n) std::abort();
+    }
     return 0;
 }

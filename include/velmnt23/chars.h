@@ -52,6 +52,12 @@ static inline uint32_t limcsb(const CharCursor *c) {
     return !c->shifted;
 }
 
+/* Steps to the next character; the result is the bytes stepped. In a
+   shift-based charset the run of shift bytes after the character is absorbed
+   with it (any mix of shift-out and shift-in; the last one sets the state).
+   A zero byte among the bytes of a character ends the text there: the step
+   stops on it, so a walk that stops at a zero byte at pos never passes it.
+   No byte at or past the cursor's limit is read. */
 VELMNT23_API uint32_t limfwdx(CharCursor *cursor) VELMNT23_NOEXCEPT;
 
 /* Bounded advance: steps with limfwdx while pos is within limit, else one byte. */
@@ -67,7 +73,9 @@ static inline void limadv(CharCursor *c) {
 }
 
 /* Opens cursor over length bytes at buffer; the result is the number of
-   leading shift bytes absorbed (0 or 1). The cursor writes into buffer only
+   leading shift bytes absorbed: the whole run of shift bytes at the start of
+   an input text in a shift-based charset, the last of them setting the state
+   (0 for output and for other charsets). The cursor writes into buffer only
    when it is used for output. */
 VELMNT23_API uint32_t limopen(const void *buffer, uint32_t length, CharCursor *cursor,
                               const LangId *lang, uint32_t for_output) VELMNT23_NOEXCEPT;

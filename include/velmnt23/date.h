@@ -390,6 +390,64 @@ VELMNT23_API int16_t lit2ws(CharCursor *cursor, uint32_t max_digits, uint32_t gr
 VELMNT23_API uint32_t lith24(CharCursor *cursor, NlsStatus *status) VELMNT23_NOEXCEPT;
 VELMNT23_API uint16_t lith2w(CharCursor *cursor, NlsStatus *status) VELMNT23_NOEXCEPT;
 
+/* ---- Text to date ----------------------------------------------------------
+ *
+ * A text is read by a compiled input format (or, for a null format, the
+ * context's default format): white space before each entry is passed outside
+ * exact mode (FX), a literal's characters need not match (a punctuation
+ * character may stand in for another, a missing literal is no error), and the
+ * fields not given come from the default date's year and month, day 1 and
+ * time 0. Every field is checked against its range and every pair of fields
+ * that can disagree against each other; the first problem goes to the
+ * handler and the output record is left unchanged. The text is read only
+ * within its stated length. A format entry that cannot be read is error 1419;
+ * an element that no text can give (CC, SCC, YEAR, SYEAR, FM) is error 1820.
+ * A year that the default date and a short year element carry outside -4712
+ * to 4712 is error 1841, as year 0 is. A format compiled for output may hold
+ * pairs the input compiler refuses: an HH24 hour with a meridian indicator
+ * must lie in the half of the day it names (else error 1855), and a negative
+ * signed year stays negative beside BC. A context without a handle reads with
+ * the default handle.
+ */
+
+/* Text error codes, given to the handler. */
+enum {
+    LDT_ERR_LEFT_OVER = 1830,
+    LDT_ERR_YEAR_VS_JULIAN = 1831,
+    LDT_ERR_YEARDAY_VS_JULIAN = 1832,
+    LDT_ERR_MONTH_MISMATCH = 1833,
+    LDT_ERR_DAY_MISMATCH = 1834,
+    LDT_ERR_WEEKDAY_MISMATCH = 1835,
+    LDT_ERR_HOUR_MISMATCH = 1836,
+    LDT_ERR_MINUTE_MISMATCH = 1837,
+    LDT_ERR_SECOND_MISMATCH = 1838,
+    LDT_ERR_PAST_MONTH_END = 1839,
+    LDT_ERR_ENDED_EARLY = 1840,
+    LDT_ERR_BAD_WEEKDAY = 1846,
+    LDT_ERR_NOT_NUMERIC = 1858,
+    LDT_ERR_LITERAL = 1861,
+    LDT_ERR_NOT_FILLED = 1862
+};
+
+/* Reads text_length bytes of text into out; only the year and month of
+   default_date are used. */
+VELMNT23_API void ldtstd(DateCtx *ctx, DateRec *out, const DateRec *default_date,
+                         const char *text, uint32_t text_length, const uint8_t *compiled);
+/* Reads the format entry at *position (advancing it) from the input cursor,
+   which advances; text_end ends the input. Returns the element code (the
+   value read stored through value_out when not null), or 0 for a literal, FX
+   or the end entry. */
+VELMNT23_API int32_t ldtpv(DateCtx *ctx, CharCursor *cursor, const uint8_t *text_end,
+                           const uint8_t **position, int32_t *value_out);
+/* 1 when the date the format yields depends on the default date, else 0; a
+   text, when not null, is also read against the format. */
+VELMNT23_API int32_t ldtsdd(DateCtx *ctx, const char *text, uint32_t text_length,
+                            const uint8_t *compiled);
+/* The weekday number 1 to 7 of a number of length bytes (is_number 1; length 0
+   means length-prefixed; 1 to 7) or of a full or abbreviated day name of the
+   date language at the start of length bytes of text. */
+VELMNT23_API int32_t ldtdyn(DateCtx *ctx, const void *value, uint32_t length, uint32_t is_number);
+
 VELMNT23_END_DECLS
 
 #endif

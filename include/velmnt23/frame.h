@@ -34,7 +34,10 @@ typedef struct NlsRouteSlot {
 /* State a resumable stream conversion keeps between calls. */
 typedef struct NlsStreamState {
     uint8_t input_shift;      /* 1 inside a shift-out section of the input */
-    uint8_t flags;            /* 1 output shifted; 2 a zero byte waits; 4 a zero second byte waits */
+    uint8_t flags;            /* 1 output shifted; 2 a zero byte waits; 4 a zero second byte waits;
+                                 8 pending_input holds the number of bytes in bits 4-6 (zero
+                                 bytes among them included); 0x80 a copy between equal
+                                 shift-based charsets is inside a double-byte character */
     uint8_t pending_input[4]; /* bytes of a character begun but not completed */
     uint8_t pending_output[5];/* converted bytes the writer has not taken */
     uint8_t step_chars[5][5]; /* one character buffer per step of the route */

@@ -292,6 +292,12 @@ VELMNT23_API uint16_t lihh2ci(const CharsetDesc *descriptor) VELMNT23_NOEXCEPT;
 VELMNT23_API const CharsetDesc *lihdtchid(const LangId *handle) VELMNT23_NOEXCEPT;
 /* "language_territory.charset" into out (capacity out_length); null when 0. */
 VELMNT23_API char *lihidtolang(const LangId *handle, char *out, uint32_t out_length) VELMNT23_NOEXCEPT;
+/* The Unicode scalar value of the character that universal code `code`
+   (0-999) names, or LIH_NO_SCALAR for a code that names none (128, a code
+   without a character, or one out of range). An extra of this library beside
+   the locale tables, for clients that show or exchange what a charset's bytes are. */
+#define LIH_NO_SCALAR 0xFFFFFFFFu
+VELMNT23_API uint32_t lihuscalar(uint32_t code) VELMNT23_NOEXCEPT;
 
 /* ---- Table enumeration ------------------------------------------ */
 
@@ -376,6 +382,29 @@ VELMNT23_API void lilinfo(struct CharCursor *cursor, uint32_t capacity, uint32_t
                           NlsStatus *status) VELMNT23_NOEXCEPT;
 /* The numeric item code (67-81); -1 for a null handle or another code. */
 VELMNT23_API int32_t lihninfo(const LangId *handle, uint32_t code) VELMNT23_NOEXCEPT;
+
+/* ---- Locale name matching ---------------------------------------------------
+ *
+ * Which item of a range (inside one of the groups 0-6, 7-13, 14-25, 26-37,
+ * 38-39, 40-41, 42-43) a text names, compared without regard to case in the
+ * handle's charset. 82 means no match: also for a range outside one group,
+ * first greater than last, or an empty text.
+ */
+
+/* The item whose text is the whole of length bytes at text (a trailing zero
+   byte within length allowed); on a single-byte handle one byte also answers
+   yes or no (38, 39) by its first letter. */
+VELMNT23_API uint32_t lihlfind(const LangId *handle, const char *text, uint32_t length,
+                               uint32_t first, uint32_t last) VELMNT23_NOEXCEPT;
+/* The first item whose text begins the input at the cursor, reading at most
+   length bytes (and never past the cursor's limit); the cursor advances past
+   it and the status count receives the bytes advanced (0 without a match).
+   On a byte-wise handle yes and no match by their first letter alone. */
+VELMNT23_API uint32_t lilfind(struct CharCursor *cursor, uint32_t length, uint32_t first,
+                              uint32_t last, NlsStatus *status) VELMNT23_NOEXCEPT;
+/* As lilfind, the longest match winning (the earlier of two equally long). */
+VELMNT23_API uint32_t lilfndl(struct CharCursor *cursor, uint32_t length, uint32_t first,
+                              uint32_t last, NlsStatus *status) VELMNT23_NOEXCEPT;
 
 /* ---- Handle creation from a locale string ----------------------------------
  *

@@ -135,6 +135,104 @@ VELMNT23_API uint32_t lnmscn(const char *text, uint32_t text_length,
 VELMNT23_API void lnmnuc(const uint8_t *num, int32_t len, char *out, int32_t width,
                          const struct LangId *lang) VELMNT23_NOEXCEPT;
 
+/* ---- Number format models ------------------------------------- */
+
+/*
+ * A compiled number format model (lnmpfl). groups holds the separator
+ * positions in model order, zero-terminated: each entry is the number of digit
+ * positions to its left, with bit 7 set for "G" (the handle's group character)
+ * and clear for "," (a comma).
+ */
+typedef struct NumFormat {
+    uint32_t flags;
+    uint8_t int_digits;      /* digit positions before the decimal position */
+    uint8_t frac_digits;     /* digit positions after it */
+    uint8_t width;           /* the longest text the model prints; 10 when invalid */
+    uint8_t min_int_digits;  /* integer digits always printed */
+    uint8_t min_frac_digits; /* fraction digits always printed */
+    uint8_t groups[40];
+} NumFormat;
+
+#define NF_MI 0x1u
+#define NF_DOLLAR 0x2u
+#define NF_PR 0x4u
+#define NF_BLANK 0x8u
+#define NF_DATE 0x10u
+#define NF_EDATE 0x20u
+#define NF_EEEE 0x40u
+#define NF_VALID 0x80u
+#define NF_SIGN_LEAD 0x100u
+#define NF_SIGN_TRAIL 0x200u
+#define NF_CUR_LEAD 0x400u
+#define NF_CUR_TRAIL 0x800u
+#define NF_CUR_DEC 0x1000u
+#define NF_ROMAN 0x2000u
+#define NF_ROMAN_LOWER 0x4000u
+#define NF_ISO_CUR 0x8000u
+#define NF_NO_POINT 0x10000u
+#define NF_PERIOD 0x20000u
+#define NF_PAD 0x40000u
+#define NF_GROUP_LOCAL 0x80u /* bit of a groups entry: the separator is "G" */
+
+/* The longest text any valid model prints. */
+#define LNM_FORMAT_MAX_WIDTH 64
+
+/*
+ * Compiles model (length bytes) into fmt. Returns 0 for a valid model, 1 for
+ * an invalid one (then width is 10 and NF_VALID is clear). The handle may be
+ * null: compiling needs none.
+ *
+ * Where the grammar leaves a choice open: the second letter of "FM", "MI" and
+ * "PR" may be of either case; "C" and "L" count as leading when only "FM", "S"
+ * and "B" come before them; a model needs no digit position (it then prints
+ * zero, and "#" for any other value).
+ */
+VELMNT23_API int32_t lnmpfl(const char *model, uint32_t length, NumFormat *fmt,
+                            const struct LangId *lang) VELMNT23_NOEXCEPT;
+/* The width of a zero-terminated model (10 for an invalid one). */
+VELMNT23_API uint32_t lnmgfs(const char *model, const struct LangId *lang) VELMNT23_NOEXCEPT;
+/*
+ * Prints num with fmt into out, which must hold fmt->width bytes (nothing
+ * is terminated and nothing is written beyond width). A null handle means
+ * the default handle. Returns the bytes written: width, except in fill mode.
+ * A value that does not fit, an infinity, a date error and a roman numeral
+ * error give width bytes of "#".
+ */
+VELMNT23_API uint32_t lnmnft(const uint8_t *num, int32_t len, const NumFormat *fmt, char *out,
+                             const struct LangId *lang) VELMNT23_NOEXCEPT;
+/*
+ * The error handler lnmnft gives the date context of a "date" or "edate"
+ * model. It leaves the date code by longjmp for the recovery point lnmnft set
+ * before calling it (the library's one non-local exit; no frame in between
+ * holds anything to release), and lnmnft then prints the "#" fill. Called with
+ * any other context it returns at once, which makes the date routine return.
+ */
+struct DateCtx;
+VELMNT23_API void lnmnfterf(struct DateCtx *ctx, int32_t code);
+/* lnmpfl of a zero-terminated model (its status ignored), then lnmnft. */
+VELMNT23_API uint32_t lnmnfn(const uint8_t *num, int32_t len, const char *model, char *out,
+                             const struct LangId *lang) VELMNT23_NOEXCEPT;
+/*
+ * Reads text (length bytes) formatted by fmt into out by the result
+ * convention. Returns the bytes consumed (the whole text); 0 with a result
+ * length of 0 on failure. The handle is required; date and roman models are
+ * not read.
+ *
+ * It reads everything lnmnft writes, which goes beyond the letter of the
+ * reading steps in a few places: a separator may be the comma of a ","
+ * element or the handle's group character of a "G" element, whatever the
+ * decimal position; a model without a decimal position takes no decimal
+ * character; with "V" the last frac_digits digits are the fraction; after
+ * "PR" a positive value's trailing blank is taken; a text that holds no digit
+ * but is otherwise well formed (a zero printed as blanks, as "." or as
+ * nothing in fill mode) is zero, so an empty text gives zero with a return of
+ * 0 and a result length of 1. The padding skipped before a currency element
+ * is blanks only.
+ */
+VELMNT23_API uint32_t lnmfcn(const char *text, uint32_t length, const NumFormat *fmt,
+                             uint8_t *out, uint32_t *outlen,
+                             const struct LangId *lang) VELMNT23_NOEXCEPT;
+
 /* ---- Rounding and mathematical functions ---------------------- */
 
 /* Length-prefixed constants: pi, e and ln 10 to 20 base-100 digits. */

@@ -40,8 +40,15 @@ VELMNT23_API uint32_t linvalid(const char *text, uint32_t bytes, const LangId *l
 /* Length without trailing single-byte spaces. */
 VELMNT23_API uint32_t linrsp(const char *text, uint32_t bytes, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
-/* Truncates a terminated text in place to fit in `bytes`; the new length,
-   terminator included. */
+/* Cuts a terminated text in place to whole characters within `bytes` bytes
+   and returns the bytes it then takes from the start. The walk keeps each
+   character that fits (in a shift-based charset with room for a closing
+   shift-in after a double-byte one), stopping at the zero byte. Then, in a
+   shift-based charset, a trailing shift byte is taken back and a shift-in is
+   written when a double-byte section is open and room remains. A zero byte
+   follows when room remains; the result counts it. When the kept text fills
+   all `bytes` bytes no terminator is written and the text is no longer
+   terminated within them. The status count is the bytes the walk kept. */
 VELMNT23_API uint32_t lintrn(char *text, uint32_t bytes, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 
@@ -63,7 +70,12 @@ VELMNT23_API uint32_t lincpu(char *dest, uint32_t room, const char *source, uint
 /* Appends the terminated source to the terminated text in dest (room bytes in
    all); bytes appended. The status result word receives the destination's
    length after the append, terminator included when one was written. A
-   destination with no zero byte within the room gets nothing appended. */
+   destination with no zero byte within the room gets nothing appended. When
+   the source does not fit whole, the characters that fit are kept with no
+   terminator after them (when none fits, the destination stays terminated)
+   and the status is NLS_NO_ROOM. A text ends at its
+   first zero byte, also one that falls inside a character (whose bytes before
+   it are then dropped). */
 VELMNT23_API uint32_t lincat(char *dest, const char *source, uint32_t room, const LangId *lang,
                              NlsStatus *status) VELMNT23_NOEXCEPT;
 /* Text to wide codes: size and the result are in bytes (4 per code). A count
@@ -80,6 +92,96 @@ VELMNT23_API int32_t lincmp(const char *text1, uint32_t count1, const char *text
 /* As lincmp, ignoring case (see liicml). */
 VELMNT23_API int32_t lincml(const char *text1, uint32_t count1, const char *text2, uint32_t count2,
                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+
+/* ---- Terminated texts --------------------------------------------------------
+ *
+ * A terminated text ends at its first zero byte, also when that byte lies
+ * inside a multibyte character (the character it cuts is not part of the
+ * text). Destinations have no room argument: the caller provides enough for
+ * the whole result. Results count bytes, the zero byte included; the status
+ * count is the source bytes read, its zero byte (and a leading shift byte)
+ * included. None fails: the status code is always 0.
+ */
+
+VELMNT23_API uint32_t liscop(char *dest, const char *source, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Appends source; in a shift-based charset a shift-in ending dest and a
+   shift-out starting source are both dropped, joining the double-byte runs.
+   The status result word receives dest's new length with its zero byte. */
+VELMNT23_API uint32_t liscat(char *dest, const char *source, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* liicmp / liicml of the two texts. */
+VELMNT23_API int32_t liscmp(const char *text1, const char *text2, const LangId *lang,
+                            NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API int32_t liscml(const char *text1, const char *text2, const LangId *lang,
+                            NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Lower- and upper-case copies (the sort's casing rules apply); a closing
+   shift-in is written before the zero byte when due. */
+VELMNT23_API uint32_t liscpl(char *dest, const char *source, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t liscpu(char *dest, const char *source, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* The base-letter form under the handle's sort (sort 0, or a multibyte
+   charset: the lower-case copy); the status result word gets the result. */
+VELMNT23_API uint32_t lisbas(char *dest, const char *source, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* One wide code per character, then a zero code; bytes of codes written. */
+VELMNT23_API uint32_t lism2w(uint32_t *codes, const char *source, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+/* The characters of a zero-ended code array; the status count is the bytes of
+   codes read, zero code included. */
+VELMNT23_API uint32_t lisw2m(char *dest, const uint32_t *codes, const LangId *lang,
+                             NlsStatus *status) VELMNT23_NOEXCEPT;
+
+/* ---- Single-byte helpers ------------------------------------------------------
+ *
+ * Byte-at-a-time table loops for single-byte text. The buffer forms accept
+ * overlapping areas. The comparisons use the handle's sort: under sort 0 (and
+ * in a multibyte charset) binary, else primary then secondary weights with
+ * characters of no primary weight passed over; the result is then the
+ * difference of the first differing weights, a text that has ended weighing 0.
+ */
+
+VELMNT23_API char *lihslwr(char *dest, const char *source, const LangId *lang) VELMNT23_NOEXCEPT;
+VELMNT23_API char *lihsupr(char *dest, const char *source, const LangId *lang) VELMNT23_NOEXCEPT;
+VELMNT23_API char *lihmlwr(char *dest, const char *source, uint32_t count,
+                           const LangId *lang) VELMNT23_NOEXCEPT;
+VELMNT23_API char *lihmupr(char *dest, const char *source, uint32_t count,
+                           const LangId *lang) VELMNT23_NOEXCEPT;
+/* A letter that begins a word upper-cased, others lower-cased; a digit
+   continues a word, any other byte ends it. */
+VELMNT23_API char *lihmcap(char *dest, const char *source, uint32_t count,
+                           const LangId *lang) VELMNT23_NOEXCEPT;
+VELMNT23_API int32_t lihscmp(const char *text1, const char *text2,
+                             const LangId *lang) VELMNT23_NOEXCEPT;
+VELMNT23_API int32_t lihsncmp(const char *text1, const char *text2, uint32_t count,
+                              const LangId *lang) VELMNT23_NOEXCEPT;
+VELMNT23_API int32_t lihslcmp(const char *text1, const char *text2,
+                              const LangId *lang) VELMNT23_NOEXCEPT;
+VELMNT23_API int32_t lihslncmp(const char *text1, const char *text2, uint32_t count,
+                               const LangId *lang) VELMNT23_NOEXCEPT;
+
+/* ---- Raw counted copies ---------------------------------------------------------
+ *
+ * A zero byte is ordinary data and no terminator is written. At most the
+ * smaller of room and count bytes are taken, in whole characters; in a
+ * shift-based charset a character written in a double-byte section also
+ * keeps a byte for the closing shift-in, which ends the copy in that mode.
+ * Under the sort's casing rules a character whose outputs do not all fit ends
+ * the copy before it. Results are the bytes written; the status count the
+ * source bytes consumed.
+ */
+
+VELMNT23_API uint32_t lircop(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t lircpl(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+VELMNT23_API uint32_t lircpu(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
+/* Capitalizes (as lihmcap, with the sort's casing rules); the status result
+   word receives the bytes written. */
+VELMNT23_API uint32_t lirmcp(char *dest, uint32_t room, const char *source, uint32_t count,
+                             const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 
 /* ---- Cursor copy workers ----------------------------------------------------
  *

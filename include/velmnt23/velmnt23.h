@@ -10,11 +10,13 @@
 #include "chars.h"
 #include "strings.h"
 #include "convert.h"
+#include "unicode.h"
 #include "date.h"
 #include "overrides.h"
 #include "sortkeys.h"
 #include "cipher.h"
 #include "armour.h"
 #include "message.h"
+#include "format.h"
 
 #endif

@@ -79,6 +79,33 @@ inline bool exhausted(const CharCursor *c) noexcept {
     return static_cast<uint32_t>(c->pos - c->start) >= c->limit;
 }
 
+// The offset of the first zero byte among the first len bytes at s (at most
+// avail of them), or len when there is none. A terminated text ends at a zero
+// byte wherever it falls, the middle of a character included.
+inline uint32_t zero_offset(const uint8_t *s, uint32_t len, uint32_t avail) noexcept {
+    const uint32_t n = len < avail ? len : avail;
+    for (uint32_t k = 0; k < n; ++k)
+        if (s[k] == 0) return k;
+    return len;
+}
+
+// True when a zero byte lies among the bytes of the character at the cursor
+// after its first (within the cursor's limit): the text ends at that zero
+// byte, and the bytes before it are no character.
+inline bool cut_by_zero(const CharCursor *c) noexcept {
+    if (c->single || exhausted(c)) return false;
+    const uint32_t len = limclen(c);
+    if (len < 2) return false;
+    const uint32_t left = c->limit - static_cast<uint32_t>(c->pos - c->start);
+    return zero_offset(c->pos + 1, len - 1, left - 1) < len - 1;
+}
+
+// True when the terminated text at the cursor ends there, within the
+// cursor's limit: a zero byte at pos, or a character that a zero byte cuts.
+inline bool at_text_end(const CharCursor *c) noexcept {
+    return !exhausted(c) && (*c->pos == 0 || cut_by_zero(c));
+}
+
 // The character's bytes; an exhausted cursor gives length 0.
 inline CharBytes char_bytes(const CharCursor *c) noexcept {
     CharBytes out;

@@ -56,6 +56,7 @@ extern "C" VELMNT23_API uint32_t limbeqx(const CharCursor *c1, const CharCursor 
         if (i >= n && (i >= left1 || i >= left2)) break;
         if (i >= left1 || i >= left2) return 0;
         if (c1->pos[i] != c2->pos[i]) return 0;
+        if (c1->pos[i] == 0) break; // both texts end here
     }
     return 1;
 }

@@ -27,25 +27,27 @@ uint32_t adjust_shift(CharCursor *dest, const CharCursor *source) noexcept {
     return 1;
 }
 
-// Steps the source over a shift byte right after its character; 1 when it did.
+// Steps the source over the run of shift bytes right after its character (the
+// last one sets the state); the bytes stepped.
 uint32_t absorb_trailing_shift(const CharCursor *dest, CharCursor *source) noexcept {
-    if (!dest->stateful || bytes_left(source) == 0) return 0;
-    const uint8_t b = *source->pos;
-    if (b == source->lang->shift_in) {
-        source->shifted = 0;
-    } else if (b == source->lang->shift_out) {
-        source->shifted = 1;
-    } else {
-        return 0;
+    if (!dest->stateful) return 0;
+    uint32_t n = 0;
+    while (bytes_left(source) > 0) {
+        const uint8_t b = *source->pos;
+        if (b != source->lang->shift_in && b != source->lang->shift_out) break;
+        source->shifted = b == source->lang->shift_out ? 1u : 0u;
+        source->pos++;
+        ++n;
     }
-    source->pos++;
-    return 1;
+    return n;
 }
 
-// The source character's bytes that lie within its buffer.
+// The source character's bytes that lie within its buffer and before a zero
+// byte inside it (where the text ends: the copy never takes what follows).
 uint32_t source_length(const CharCursor *source) noexcept {
     const uint32_t n = limclen(source), left = bytes_left(source);
-    return n < left ? n : left;
+    const uint32_t m = n < left ? n : left;
+    return m > 1 ? 1 + zero_offset(source->pos + 1, m - 1, m - 1) : m;
 }
 
 // Writes the source character's bytes (after a shift byte when due).

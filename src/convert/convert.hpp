@@ -27,8 +27,11 @@ using ConverterWorker = uint32_t (*)(CharCursor *out, CharCursor *in, uint32_t n
 extern const ConverterWorker worker_table[converter_count];
 
 constexpr uint32_t max_route_edges = 5;
-constexpr uint32_t chunk_bytes = 64;  // source bytes per chunk
-constexpr uint32_t step_buffer = 128; // bytes of each step's buffer
+constexpr uint32_t chunk_bytes = 64; // source bytes per chunk
+// Bytes of each step's buffer: a chunk has at most chunk_bytes characters, a
+// step writes one character for each it reads, and a character takes at most
+// a shift byte and four bytes; so no step's output is ever cut by its buffer.
+constexpr uint32_t step_buffer = chunk_bytes * 5;
 
 // Reads the characters of a cursor's text one by one: a shift byte of a
 // stateful charset is taken with the character after it, and a character that
@@ -55,16 +58,11 @@ struct Reader {
         if (stateful) {
             const uint8_t *start = p;
             const uint32_t state = shifted;
-            if (*p == shift_out) {
-                shifted = 1;
-                ++p;
-            } else if (*p == shift_in) {
-                shifted = 0;
-                ++p;
-            }
+            // A run of shift bytes: the last one sets the state.
+            while (p < end && (*p == shift_out || *p == shift_in)) shifted = *p++ == shift_out;
             len = shifted ? width : 1u;
             if (static_cast<uint32_t>(end - p) < len) {
-                // A shift byte belongs to the character after it: leave both.
+                // Shift bytes belong to the character after them: leave them all.
                 p = start;
                 shifted = state;
                 return 0;
@@ -106,17 +104,26 @@ struct Writer {
     // The most bytes one character can take: a shift byte and four bytes.
     static constexpr uint32_t max_char = 5;
 
+    uint8_t question; // "?" in the charset: stands for a single byte that is a shift byte
+
     explicit Writer(const CharCursor *c) noexcept
         : p(c->pos), end(c->start + c->limit), shifted(c->shifted),
           stateful(c->stateful != 0 && !c->single), shift_in(c->lang->shift_in),
-          shift_out(c->lang->shift_out) {}
+          shift_out(c->lang->shift_out),
+          question((locale::charset_of(c->lang)->flags & LIC_ASCII_BASED) ? 0x3F : 0x6F) {}
 
     uint32_t room() const noexcept { return end > p ? static_cast<uint32_t>(end - p) : 0u; }
 
+    // A single byte; in a shift-based charset a byte with the value of a
+    // shift byte (a control of the source) cannot be a character and is
+    // written as "?".
     inline void byte(uint32_t b) noexcept {
-        if (stateful && shifted) {
-            *p++ = shift_in;
-            shifted = 0;
+        if (stateful) {
+            if (shifted) {
+                *p++ = shift_in;
+                shifted = 0;
+            }
+            if (b == shift_in || b == shift_out) b = question;
         }
         *p++ = static_cast<uint8_t>(b);
     }
@@ -135,11 +142,6 @@ struct Writer {
         p[2] = static_cast<uint8_t>(code >> 8);
         p[3] = static_cast<uint8_t>(code);
         p += 4;
-    }
-    // Writes a shift byte as it stands and takes on its state.
-    inline void shift(uint8_t b) noexcept {
-        *p++ = b;
-        shifted = (b == shift_out);
     }
 };
 

@@ -219,8 +219,18 @@ uint32_t rj2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
         out, in, n, pr,
         [](Writer &w, uint32_t c, uint32_t) {
             const uint32_t l = c >> 8, t = c & 0xFF;
+            // A malformed character is replaced whole, never by bytes that
+            // Shift-JIS would group differently (a lead byte out of range, a
+            // single byte that starts a two-byte character).
             if (l == 0x8E) {
-                w.byte(t);
+                if (t >= 0xA1 && t <= 0xDF)
+                    w.byte(t);
+                else
+                    w.pair(0x8148);
+                return;
+            }
+            if (l < 0xA1 || l > 0xFE) {
+                w.pair(0x8148);
                 return;
             }
             uint32_t t2 = (t & 0x7F) + ((l & 1) ? 31 : 125);
@@ -252,6 +262,12 @@ uint32_t rs2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
         [](Writer &w, uint32_t b) {
             if (b >= 0xA0 && b <= 0xDF) {
                 w.pair(0x8E00 | b);
+                return;
+            }
+            // Any other byte from 0x80 up would start a two-byte character
+            // of JA16EUC: it is replaced whole.
+            if (b >= 0x80) {
+                w.pair(0xA1A9);
                 return;
             }
             w.byte(b);
@@ -288,7 +304,14 @@ uint32_t ri2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
 uint32_t rt2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
         out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(host_sjis(c)); },
-        [](Writer &w, uint32_t b) { w.byte(b); });
+        [](Writer &w, uint32_t b) {
+            // A byte that would start a two-byte character of Shift-JIS is
+            // replaced, so that the next step reads the characters sent.
+            if ((b >= 0x81 && b <= 0x9F) || b >= 0xE0)
+                w.pair(0x8148);
+            else
+                w.byte(b);
+        });
 }
 
 uint32_t rk2i(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
@@ -347,8 +370,9 @@ uint32_t rj2v(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
 
-// Between the two Japanese host charsets: shift bytes pass through as they
-// stand, double-byte characters are copied, single bytes above 0x40 translated.
+// Between the two Japanese host charsets: double-byte characters are copied,
+// single bytes above 0x40 translated; the writer puts one shift byte at each
+// change of state, whatever runs of them the input had.
 template <const uint8_t *Table>
 uint32_t host_to_host(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     Reader r(in);
@@ -356,14 +380,12 @@ uint32_t host_to_host(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr)
     const uint8_t *table = Table;
     uint32_t i = 0;
     for (; i < n && r.p < r.end; ++i) {
-        const uint8_t b = *r.p;
         const uint8_t *at = r.p;
         const uint32_t state = r.shifted;
         uint32_t code;
         const uint32_t len = r.next(code);
         if (!len) break;
         auto emit = [&](Writer &x) {
-            if (r.stateful && (b == r.shift_out || b == r.shift_in)) x.shift(b);
             if (len == 1)
                 x.byte(code <= 0x40 ? code : table[code]);
             else
@@ -402,7 +424,13 @@ uint32_t rb2c(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
             else
                 w.pair(v);
         },
-        [](Writer &w, uint32_t b) { w.byte(b); });
+        // A single byte from 0x80 up would start a two-byte character there.
+        [](Writer &w, uint32_t b) {
+            if (b >= 0x80)
+                w.pair(0xA1A9);
+            else
+                w.byte(b);
+        });
 }
 
 } // namespace vel::convert

@@ -43,21 +43,17 @@ uint32_t count_characters(const CharCursor *c, uint32_t max_bytes, uint32_t *byt
         const uint32_t width = c->lang->max_width ? c->lang->max_width : 2u;
         const uint8_t si = c->lang->shift_in, so = c->lang->shift_out;
         uint32_t shifted = c->shifted;
+        // A character is counted with the run of shift bytes in front of it
+        // (the last one sets its state); a run with no character after it
+        // within max_bytes is left uncounted.
         while (p < end) {
-            uint32_t len;
-            uint32_t next_state = shifted;
-            if (*p == so) {
-                len = 1 + width;
-                next_state = 1;
-            } else if (*p == si) {
-                len = 2;
-                next_state = 0;
-            } else {
-                len = shifted ? width : 1u;
-            }
-            if (static_cast<uint32_t>(end - p) < len) break;
-            p += len;
-            shifted = next_state;
+            const uint8_t *q = p;
+            uint32_t state = shifted;
+            while (q < end && (*q == so || *q == si)) state = *q++ == so;
+            const uint32_t len = state ? width : 1u;
+            if (static_cast<uint32_t>(end - q) < len) break;
+            p = q + len;
+            shifted = state;
             ++n;
         }
     } else {
@@ -100,7 +96,9 @@ uint32_t Chain::run(CharCursor &source, uint32_t chars, uint8_t *const *buffers,
             k == 0 ? source : buffer_cursor(langs[k], buffers[k - 1], produced, in_shift[k], false);
         CharCursor out = buffer_cursor(langs[k + 1], buffers[k], room, out_shift[k], true);
         const uint16_t conv = route[k].converter;
-        produced = conv < converter_count ? converter_table[conv](&out, &in, chars, status) : 0;
+        // Later steps read all they receive, counted in their own charset.
+        const uint32_t n = k == 0 ? chars : UINT32_MAX;
+        produced = conv < converter_count ? converter_table[conv](&out, &in, n, status) : 0;
         if (k == 0)
             source.shifted = in.shifted;
         else
@@ -131,7 +129,9 @@ uint32_t Chain::run_chunk(CharCursor &source, uint32_t window, uint8_t *const *b
         in = buffer_cursor(langs[k], buffers[k - 1], produced, in_shift[k], false);
         out = buffer_cursor(langs[k + 1], buffers[k], room, out_shift[k], true);
         const uint16_t c = route[k].converter;
-        produced = c < converter_count ? worker_table[c](&out, &in, *chars, nullptr) : 0;
+        // Each later step reads what it receives in its own charset: all of
+        // it, so that a replaced character never regroups its neighbours.
+        produced = c < converter_count ? worker_table[c](&out, &in, UINT32_MAX, nullptr) : 0;
         in_shift[k] = in.shifted;
         out_shift[k] = out.shifted;
     }
@@ -227,13 +227,7 @@ struct Output {
             uint32_t state = text_shifted;
             while (p < end) {
                 const uint8_t *q = p;
-                if (*q == so) {
-                    state = 1;
-                    ++q;
-                } else if (*q == si) {
-                    state = 0;
-                    ++q;
-                }
+                while (q < end && (*q == so || *q == si)) state = *q++ == so;
                 if (q >= end) {
                     p = q;
                     break;
@@ -308,7 +302,7 @@ Nls convert_text(uint8_t *dst, const CharsetDesc *dcs, uint32_t room, const uint
             return cut;
         }
         CharCursor in;
-        const uint32_t absorbed = length ? limcpen(src, length, &in, &src_lang) : 0;
+        const uint32_t absorbed = limcpen(src, length, &in, &src_lang);
         Output o(dst, room, &dst_lang);
         uint32_t bytes;
         count_characters(&in, length - absorbed, &bytes);
@@ -349,7 +343,14 @@ Nls convert_text(uint8_t *dst, const CharsetDesc *dcs, uint32_t room, const uint
         limopen(src, 0, &source, &src_lang, 0);
     Output o(dst, room, &dst_lang);
     Nls result = Nls::ok;
+    const uint8_t *const src_end = src + length;
     while (o.written < o.room) {
+        // Shift bytes in front of the next character only set the source's
+        // state: a run of them longer than a chunk never stalls the walk.
+        if (source.stateful)
+            while (source.pos < src_end &&
+                   (*source.pos == src_lang.shift_out || *source.pos == src_lang.shift_in))
+                source.shifted = *source.pos++ == src_lang.shift_out;
         uint32_t chars, bytes;
         const uint32_t produced =
             chain.run_chunk(source, chunk_bytes, buffers, step_buffer, &chars, &bytes);

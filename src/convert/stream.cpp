@@ -94,6 +94,41 @@ uint32_t str_result(const StrWriter &w, NlsStatus *status) noexcept {
     return w.total;
 }
 
+// The copy between equal shift-based charsets: runs of shift bytes are
+// absorbed (the last one sets the state), one shift byte goes out at each change
+// of state before a character, and a shifted end is closed, as ligcnv copies.
+struct BalancedCopy {
+    uint8_t so, si;
+    uint32_t width;
+    uint32_t in = 0, out = 0; // the states of the input read and the output written
+    uint32_t mid = 0;         // bytes of the current double-byte character read
+
+    // The bytes to write for input byte b (0, 1 or 2 of them) into seq.
+    uint32_t take(uint8_t b, uint8_t *seq) noexcept {
+        if (mid == 0 && (b == so || b == si)) {
+            in = b == so;
+            return 0;
+        }
+        uint32_t n = 0;
+        if (mid == 0 && in != out) {
+            seq[n++] = in ? so : si;
+            out = in;
+        }
+        seq[n++] = b;
+        mid = in ? (mid + 1) % width : 0;
+        return n;
+    }
+};
+
+BalancedCopy balanced_copy(const CharsetDesc *cs) noexcept {
+    BalancedCopy c{cs->shift_out, cs->shift_in, cs->max_width ? cs->max_width : 2u};
+    return c;
+}
+
+bool stateful_charset(const CharsetDesc *cs) noexcept {
+    return cs && (cs->flags & LIC_SHIFT_BASED) && !(cs->flags & LIC_SINGLE_BYTE);
+}
+
 uint32_t str_bytes(StrWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id,
                    NlsStatus *status) noexcept {
     const CharsetDesc *dcs = dst_id == universal_id ? nullptr : charset_by_id(dst_id);
@@ -105,6 +140,16 @@ uint32_t str_bytes(StrWriter &w, LigReader reader, uint16_t dst_id, uint16_t src
     }
     void *user = w.user;
     uint8_t b;
+    if (equal && stateful_charset(scs)) {
+        BalancedCopy c = balanced_copy(scs);
+        while (!w.full && !w.cut && reader(user, &b) == 1) {
+            uint8_t seq[2];
+            const uint32_t n = c.take(b, seq);
+            for (uint32_t i = 0; i < n && !w.full && !w.cut; ++i) w.put(seq[i]);
+        }
+        if (!w.cut && c.out && (!w.answered || w.last > 0)) w.put(c.si);
+        return str_result(w, status);
+    }
     while (!w.full) {
         if (equal) {
             if (reader(user, &b) != 1) break;
@@ -163,11 +208,21 @@ uint32_t str_route(StrWriter &w, LigReader reader, uint16_t dst_id, uint16_t src
         if (want > max_chars) want = max_chars;
         if (want == 0) break;
         uint32_t len = 0, chars = 0;
+        bool after_shift = false; // the last byte stored is a shift byte
         while (chars < want) {
             uint8_t b;
             if (reader(user, &b) != 1) {
                 reader_end = true;
                 break;
+            }
+            if (src_stateful && (b == src.shift_out || b == src.shift_in)) {
+                // A run of shift bytes: one of them, the last, goes before the
+                // character that follows.
+                read_state = b == src.shift_out;
+                if (after_shift) --len;
+                storage[0][len++] = b;
+                after_shift = true;
+                continue;
             }
             const uint32_t n = char_length(src, b, read_state);
             uint32_t got = 1;
@@ -177,18 +232,15 @@ uint32_t str_route(StrWriter &w, LigReader reader, uint16_t dst_id, uint16_t src
                 reader_end = true; // the input ended inside a character
                 break;
             }
-            if (src_stateful) {
-                if (b == src.shift_out) read_state = 1;
-                if (b == src.shift_in) read_state = 0;
-            }
             len += n;
             ++chars;
+            after_shift = false;
         }
         if (chars == 0) break;
         CharCursor in = buffer_cursor(src, storage[0], len, in_state, false);
         const uint32_t buffer_state = chain.out_shift[chain.steps - 1];
         const uint32_t produced = chain.run(in, chars, buffers, step_buffer, status);
-        in_state = in.shifted;
+        in_state = read_state;
         OutputChars oc{dst, buffers[chain.steps - 1], buffers[chain.steps - 1] + produced,
                        buffer_state};
         uint8_t seq[8];
@@ -282,15 +334,22 @@ bool write_or_keep(StmWriter &w, NlsStreamState &s, const uint8_t *seq, uint32_t
     return true;
 }
 
+// The bytes of a partly read character are counted in the flags (flag 8,
+// the count in bits 4 to 6), so that zero bytes among them are kept too.
+constexpr uint8_t input_counted_flag = 8;
+
 uint32_t pending_input_length(const NlsStreamState &s) noexcept {
+    if (s.flags & input_counted_flag) return (s.flags >> 4) & 7u;
     uint32_t n = 0;
     while (n < sizeof s.pending_input && s.pending_input[n]) ++n;
     return n;
 }
 
 void keep_input(NlsStreamState &s, const uint8_t *bytes, uint32_t n) noexcept {
+    if (n > sizeof s.pending_input) n = sizeof s.pending_input;
     std::memset(s.pending_input, 0, sizeof s.pending_input);
-    std::memcpy(s.pending_input, bytes, n < sizeof s.pending_input ? n : sizeof s.pending_input);
+    if (n) std::memcpy(s.pending_input, bytes, n);
+    s.flags = static_cast<uint8_t>((s.flags & 0x07u) | (n ? input_counted_flag | (n << 4) : 0u));
 }
 
 // Equal charsets, and pairs of single-byte charsets (either side may be the
@@ -303,6 +362,38 @@ Nls stm_bytes(StmWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id, 
     if (!equal && ((dst_id != universal_id && !dcs) || (src_id != universal_id && !scs)))
         return Nls::route_failed;
     void *user = w.user;
+    if (equal && stateful_charset(scs)) {
+        // The input state is input_shift, the output state flag 1, and flag
+        // 0x80 marks the second byte of a double-byte character as next.
+        BalancedCopy c = balanced_copy(scs);
+        c.in = s.input_shift;
+        c.out = (s.flags & 1u) ? 1u : 0u;
+        c.mid = (s.flags & 0x80u) ? 1u : 0u;
+        bool input_done = false;
+        Nls r = Nls::ok;
+        while (w.room()) {
+            uint8_t b;
+            const int32_t got = reader(user, &b);
+            if (got != 1) {
+                if (got < 0) r = Nls::callback_failed;
+                input_done = got == 0;
+                break;
+            }
+            uint8_t seq[2];
+            const uint32_t n = c.take(b, seq);
+            if (!write_or_keep(w, s, seq, n)) break;
+        }
+        if (c.out && !c.mid && w.room() && !has_pending_output(s) &&
+            (mode == 2 || (mode == 1 && input_done))) {
+            if (!w.put(c.si)) store_pending(s, &c.si, 1);
+            c.out = 0;
+        }
+        s.input_shift = static_cast<uint8_t>(c.in);
+        s.flags =
+            static_cast<uint8_t>((s.flags & ~0x81u) | (c.out ? 1u : 0u) | (c.mid ? 0x80u : 0u));
+        if (w.failed) return Nls::callback_failed;
+        return r;
+    }
     while (w.room()) {
         if (dst_id == universal_id && !equal && mode == 2 && w.answered && w.last == 1) break;
         uint8_t seq[2];
@@ -345,7 +436,7 @@ Nls stm_bytes(StmWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id, 
         }
         if (!write_or_keep(w, s, seq, n)) break;
     }
-    return Nls::ok;
+    return w.failed ? Nls::callback_failed : Nls::ok;
 }
 
 Nls stm_route(StmWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id, NlsStatus *status,
@@ -363,6 +454,7 @@ Nls stm_route(StmWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id, 
     uint8_t *buffers[max_route_edges];
     for (uint32_t k = 0; k < chain.steps; ++k) buffers[k] = s.step_chars[k];
     const bool dst_stateful = (dst.flags & LIH_SHIFT_BASED) != 0;
+    const bool src_stateful = (src.flags & LIH_SHIFT_BASED) != 0;
     uint32_t in_state = s.input_shift;
     uint32_t out_state = (s.flags & out_shifted_flag) ? 1u : 0u;
     bool input_done = false, first = true;
@@ -381,6 +473,11 @@ Nls stm_route(StmWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id, 
             return reader(user, b);
         };
         int32_t rr = next(&ch[0]);
+        // Shift bytes, a run of them included, only set the input state.
+        while (rr == 1 && src_stateful && (ch[0] == src.shift_out || ch[0] == src.shift_in)) {
+            in_state = ch[0] == src.shift_out;
+            rr = next(&ch[0]);
+        }
         if (rr != 1) {
             if (rr < 0) result = Nls::callback_failed;
             input_done = rr == 0;
@@ -395,7 +492,7 @@ Nls stm_route(StmWriter &w, LigReader reader, uint16_t dst_id, uint16_t src_id, 
             if (rr < 0) result = Nls::callback_failed;
             break;
         }
-        std::memset(s.pending_input, 0, sizeof s.pending_input);
+        keep_input(s, ch, 0);
         // c: one character through the converters, each step starting unshifted
         // (a character carries its own shift byte through the steps).
         for (uint32_t k = 0; k < chain.steps; ++k) chain.in_shift[k] = chain.out_shift[k] = 0;

@@ -216,16 +216,19 @@ extern "C" VELMNT23_API void lilinfo(CharCursor *cursor, uint32_t capacity, uint
         return;
     }
     const LangId &handle = *cursor->lang;
-    uint8_t work[255];
+    // The text goes out in the handle's charset whether it fits or not: it is
+    // converted first, then copied whole characters at a time, so that a cut
+    // text never ends inside a character nor carries the stored charset's bytes.
+    uint8_t work[1024];
     const char *text = item.text;
     uint32_t length = item.length;
-    const bool fits = length < capacity;
-    if (fits && item.charset != handle.charset) {
+    if (item.charset != handle.charset) {
         length =
             convert_locale_text(work, sizeof work, reinterpret_cast<const uint8_t *>(item.text),
                                 length, item.charset, handle);
         text = reinterpret_cast<const char *>(work);
     }
+    const bool fits = length < capacity;
     const uint32_t written = liicps(cursor, capacity, text, length, status);
     if (!fits) vel::set_status(status, vel::Nls::no_room);
     status->result = written;

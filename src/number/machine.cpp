@@ -123,12 +123,21 @@ extern "C" void lnmnur(const uint8_t *num, int32_t len, void *value, uint32_t si
     if (size == 8) {
         std::memcpy(value, &v, 8);
     } else {
-        // Single precision: a double beyond its range becomes the infinity
-        // IEEE conversion gives (without C's undefined behaviour).
+        // Single precision as IEEE conversion rounds to nearest: within half
+        // a unit in the last place above the largest float (2^103 above it)
+        // the value is the largest float; from there on it is an infinity
+        // (the tie goes to the even neighbour, 2^128). Written out so that no
+        // out-of-range cast is left to the compiler.
+        const double largest = static_cast<double>(FLT_MAX);
+        const double halfway = largest + std::ldexp(1.0, 103);
+        const double mag = std::fabs(v);
         float f;
-        if (v > static_cast<double>(FLT_MAX) && !x.inf) f = HUGE_VALF;
-        else if (v < -static_cast<double>(FLT_MAX) && !x.inf) f = -HUGE_VALF;
-        else f = static_cast<float>(v);
+        if (x.inf || mag <= largest)
+            f = static_cast<float>(v);
+        else if (mag < halfway)
+            f = v < 0 ? -FLT_MAX : FLT_MAX;
+        else
+            f = v < 0 ? -HUGE_VALF : HUGE_VALF;
         std::memcpy(value, &f, 4);
     }
 }
@@ -213,7 +222,8 @@ extern "C" void lnmren(const void *value, uint32_t size, uint8_t *out, uint32_t 
     }
     // 9. Encoding (trailing zeros removed, the terminator for a negative number).
     uint8_t dd[9];
-    for (int i = 0; i < count; ++i) dd[i] = static_cast<uint8_t>(d[i] < 0 ? 0 : d[i] > 99 ? 99 : d[i]);
+    for (int i = 0; i < count; ++i)
+        dd[i] = static_cast<uint8_t>(d[i] < 0 ? 0 : d[i] > 99 ? 99 : d[i]);
     n = encode(neg, e, dd, count, bytes);
     put(out, outlen, bytes, n);
 }

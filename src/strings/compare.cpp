@@ -182,7 +182,7 @@ int32_t character_compare(CharCursor a, uint32_t n1, CharCursor b, uint32_t n2, 
     const auto ended = [ends](const CharCursor &c, uint32_t n) {
         const uint32_t used = static_cast<uint32_t>(c.pos - c.start);
         if (used >= n) return true;
-        if (ends == Ends::at_zero && *c.pos == 0) return true;
+        if (ends == Ends::at_zero && chars::at_text_end(&c)) return true;
         return limclen(&c) > n - used;
     };
     for (;;) {

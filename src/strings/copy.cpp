@@ -15,6 +15,26 @@ struct Piece {
 
 enum class Width { keep, to_full, to_single };
 
+// Consumes the run of shift bytes at s + i (before count); the last one sets
+// the source mode.
+void absorb_shifts(const uint8_t *s, uint32_t &i, uint32_t count, const LangId *lang,
+                   bool &in_multi) noexcept {
+    while (i < count && (s[i] == lang->shift_out || s[i] == lang->shift_in)) {
+        in_multi = s[i] == lang->shift_out;
+        ++i;
+    }
+}
+
+// When a zero byte lies among the len bytes of the character at s + i (within
+// count), the text ends at it: the bytes before it are no character, and the
+// zero byte is the terminator. Returns true then, with i moved past the zero.
+bool ends_in_character(const uint8_t *s, uint32_t &i, uint32_t count, uint32_t len) noexcept {
+    const uint32_t z = chars::zero_offset(s + i, len, count - i);
+    if (z >= len) return false;
+    i += z + 1;
+    return true;
+}
+
 Piece as_is(const uint8_t *ch, uint32_t len, bool multi) noexcept {
     Piece p;
     p.n = len < 4 ? len : 4;
@@ -78,12 +98,19 @@ uint32_t stateful_copy(uint8_t *d, uint32_t room, const uint8_t *s, uint32_t cou
     const uint32_t max_width = lang->max_width ? lang->max_width : 2;
     uint32_t i = 0, w = 0;
     bool in_multi = false, out_multi = false;
-    if (s[0] == so || s[0] == si) {
-        in_multi = s[0] == so;
-        i = 1;
-    }
+    absorb_shifts(s, i, count, lang, in_multi);
     while (i < count) {
         const uint32_t len = in_multi ? max_width : 1;
+        uint32_t at = i;
+        if (ends_in_character(s, at, count, len)) {
+            // The terminator goes out in single-byte mode.
+            if (1u + (out_multi ? 1u : 0u) > room - w) break;
+            if (out_multi) d[w++] = si;
+            out_multi = false;
+            d[w++] = 0;
+            i = at;
+            break;
+        }
         if (len > count - i) break;
         const Piece p = transform(lang, width, s + i, len, in_multi);
         const uint32_t shift = p.multi != out_multi ? 1 : 0;
@@ -95,11 +122,7 @@ uint32_t stateful_copy(uint8_t *d, uint32_t room, const uint8_t *s, uint32_t cou
         }
         for (uint32_t k = 0; k < p.n; ++k) d[w++] = p.b[k];
         i += len;
-        if (s[i - 1] == 0) break;
-        if (i < count && (s[i] == so || s[i] == si)) {
-            in_multi = s[i] == so;
-            ++i;
-        }
+        absorb_shifts(s, i, count, lang, in_multi);
     }
     if (out_multi) d[w++] = si;
     consumed = i;
@@ -114,12 +137,18 @@ uint32_t multibyte_copy(uint8_t *d, uint32_t room, const uint8_t *s, uint32_t co
     uint32_t i = 0, w = 0;
     while (i < count) {
         const uint32_t len = (classes[s[i]] & 3u) + 1u;
+        uint32_t at = i;
+        if (ends_in_character(s, at, count, len)) {
+            if (w >= room) break;
+            d[w++] = 0;
+            i = at;
+            break;
+        }
         if (len > count - i) break;
         const Piece p = transform(lang, width, s + i, len, false);
         if (p.n > room - w) break;
         for (uint32_t k = 0; k < p.n; ++k) d[w++] = p.b[k];
         i += len;
-        if (s[i - 1] == 0) break;
     }
     consumed = i;
     return w;
@@ -165,17 +194,19 @@ CopyResult cursor_copy(CharCursor *dest, uint32_t room, const uint8_t *s, uint32
         const uint8_t so = lang->shift_out, si = lang->shift_in;
         const uint32_t max_width = lang->max_width ? lang->max_width : 2;
         bool in_multi = false, out_multi = dest->shifted != 0;
-        bool used_up = false;
-        while (w < room) {
-            if (i < count && (s[i] == so || s[i] == si)) {
-                in_multi = s[i] == so;
-                ++i;
-            }
+        absorb_shifts(s, i, count, lang, in_multi);
+        while (w < room && i < count) {
             const uint32_t len = in_multi ? max_width : 1;
-            if (i >= count || len > count - i) {
-                used_up = i >= count;
+            uint32_t at = i;
+            if (ends_in_character(s, at, count, len)) {
+                if (1u + (out_multi ? 1u : 0u) > room - w) break;
+                if (out_multi) d[w++] = si;
+                out_multi = false;
+                d[w++] = 0;
+                i = at;
                 break;
             }
+            if (len > count - i) break;
             const uint32_t shift = in_multi != out_multi ? 1 : 0;
             if (len + shift > room - w) break;
             if (shift) {
@@ -184,14 +215,9 @@ CopyResult cursor_copy(CharCursor *dest, uint32_t room, const uint8_t *s, uint32
             }
             for (uint32_t k = 0; k < len; ++k) d[w++] = s[i + k];
             i += len;
-            if (s[i - 1] == 0) break;
-            if (i >= count) {
-                used_up = true;
-                break;
-            }
+            absorb_shifts(s, i, count, lang, in_multi);
         }
         dest->shifted = out_multi ? 1 : 0;
-        if (!used_up && i < count && i > 0 && s[i - 1] != 0 && (s[i] == so || s[i] == si)) ++i;
     } else {
         const uint32_t budget = room < count ? room : count;
         w = multibyte_copy(d, budget, s, budget, lang, Width::keep, i);
@@ -301,13 +327,21 @@ uint32_t case_copy(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t
         const uint32_t max_width = lang->max_width ? lang->max_width : 2;
         bool in_multi = source->shifted != 0, out_multi = dest->shifted != 0;
         CharCursor at = *source;
-        while (w < room) {
-            if (i < count && (s[i] == so || s[i] == si)) {
-                in_multi = s[i] == so;
-                ++i;
-            }
+        absorb_shifts(s, i, count, lang, in_multi);
+        while (w < room && i < count) {
             const uint32_t len = in_multi ? max_width : 1;
-            if (i >= count || len > count - i || len > 4) break;
+            if (len > 4) break;
+            uint32_t end = i;
+            if (ends_in_character(s, end, count, len)) {
+                if (1u + (out_multi ? 1u : 0u) > room - w) break;
+                if (out_multi) d[w++] = si;
+                out_multi = false;
+                in_multi = false;
+                d[w++] = 0;
+                i = end;
+                break;
+            }
+            if (len > count - i) break;
             const uint32_t shift = in_multi != out_multi ? 1 : 0;
             if (len + shift > room - w) break;
             if (shift) {
@@ -319,11 +353,7 @@ uint32_t case_copy(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t
             case_character(at, len, !in_multi, map, up, d + w);
             w += len;
             i += len;
-            if (s[i - 1] == 0) break;
-        }
-        if (i < count && i > 0 && s[i - 1] != 0 && (s[i] == so || s[i] == si)) {
-            in_multi = s[i] == so;
-            ++i;
+            absorb_shifts(s, i, count, lang, in_multi);
         }
         source->shifted = in_multi ? 1 : 0;
         dest->shifted = out_multi ? 1 : 0;
@@ -333,12 +363,17 @@ uint32_t case_copy(CharCursor *dest, uint32_t room, CharCursor *source, uint32_t
         CharCursor at = *source;
         while (i < budget) {
             const uint32_t len = (classes[s[i]] & 3u) + 1u;
+            uint32_t end = i;
+            if (ends_in_character(s, end, budget, len)) {
+                d[w++] = 0;
+                i = end;
+                break;
+            }
             if (len > budget - i) break;
             limral(&at, s + i, len, 0);
             case_character(at, len, len == 1, map, up, d + w);
             w += len;
             i += len;
-            if (s[i - 1] == 0) break;
         }
     }
     source->pos += i;
@@ -461,7 +496,7 @@ extern "C" VELMNT23_API uint32_t lincat(char *dest, const char *source, uint32_t
             if (status) status->result = room;
             return 0;
         }
-        if (*d.pos == 0) break;
+        if (vel::chars::at_text_end(&d)) break;
         if (limclen(&d) > room - used) {
             if (status) status->result = used;
             return 0;
@@ -478,6 +513,9 @@ extern "C" VELMNT23_API uint32_t lincat(char *dest, const char *source, uint32_t
     } else if (r.zero_copied && r.written + 1 + (d.shifted ? 1u : 0u) <= left) {
         result += limwterm(&d);
     }
+    // A source that did not fit whole is reported as every truncating copy
+    // reports it; the bytes written stay.
+    if (!r.zero_copied) vel::set_status(status, vel::Nls::no_room);
     if (status) status->result = static_cast<uint32_t>(d.pos - out);
     return result;
 }

@@ -9,15 +9,6 @@ uint32_t offset(const CharCursor &c, const uint8_t *start) noexcept {
     return static_cast<uint32_t>(c.pos - start);
 }
 
-// True when the character at the cursor has a zero byte among its trailing
-// bytes: a cut character that must not be stepped over.
-bool runs_into_zero(const CharCursor &c, uint32_t len) noexcept {
-    if (c.single || c.stateful) return false;
-    for (uint32_t k = 1; k < len; ++k)
-        if (c.pos[k] == 0) return true;
-    return false;
-}
-
 // The walk the measures share: whole characters within `bytes`, stopping at
 // the zero byte. The cursor's limit is `bytes`, so a shift byte after the last
 // character is never read beyond it.
@@ -28,7 +19,7 @@ uint32_t walk(const uint8_t *text, uint32_t bytes, const LangId *lang, CharCurso
     at_zero = false;
     uint32_t total = absorbed;
     while (total < bytes) {
-        if (*c.pos == 0) {
+        if (chars::at_text_end(&c)) {
             at_zero = true;
             break;
         }
@@ -63,10 +54,7 @@ extern "C" VELMNT23_API uint32_t linbyte(const char *text, uint32_t characters, 
     const auto *t = reinterpret_cast<const uint8_t *>(text);
     CharCursor c;
     (void)limcpen(text, LIM_TERM_LIMIT, &c, lang);
-    for (uint32_t n = 0; n < characters && *c.pos != 0; ++n) {
-        if (runs_into_zero(c, limclen(&c))) break;
-        limadv(&c);
-    }
+    for (uint32_t n = 0; n < characters && !vel::chars::at_text_end(&c); ++n) limadv(&c);
     const uint32_t r = static_cast<uint32_t>(c.pos - t);
     set_count(status, r);
     return r;
@@ -141,9 +129,10 @@ extern "C" VELMNT23_API uint32_t linvalid(const char *text, uint32_t bytes, cons
                                         last_single = where;
                                     }
                                 });
-    if (c.stateful && !have_single &&
-        !(bytes > 0 && text[0] == static_cast<char>(lang->shift_out))) {
-        have_single = true; // the text opens in single-byte mode
+    CharCursor opening;
+    (void)limcpen(text, bytes, &opening, lang);
+    if (c.stateful && !have_single && !opening.shifted) {
+        have_single = true; // the text opens in single-byte mode (after its leading shift bytes)
         last_single = 0;
     }
     const uint32_t walked = total + (at_zero ? 1 : 0);
@@ -161,11 +150,10 @@ extern "C" VELMNT23_API uint32_t lintrn(char *text, uint32_t bytes, const LangId
     auto *t = reinterpret_cast<uint8_t *>(text);
     CharCursor c;
     (void)limopen(text, LIM_TERM_LIMIT, &c, lang, 0);
-    while (*c.pos != 0) {
+    while (!vel::chars::at_text_end(&c)) {
         const uint32_t len = limclen(&c);
         const uint32_t need = len + ((c.stateful && c.shifted) ? 1u : 0u);
         if (offset(c, t) + need > bytes) break;
-        if (runs_into_zero(c, len)) break;
         limadv(&c);
     }
     const uint32_t kept = offset(c, t);

@@ -22,7 +22,7 @@ extern "C" VELMNT23_API uint32_t linm2w(uint32_t *codes, uint32_t size, const ch
     uint32_t stepped = absorbed, stored = 0;
     bool at_zero = false;
     while (unlimited_source || stepped < count) {
-        if (*c.pos == 0) {
+        if (vel::chars::at_text_end(&c)) {
             at_zero = true;
             break;
         }

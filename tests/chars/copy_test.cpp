@@ -304,3 +304,36 @@ TEST(Copy, ZeroRooms) {
 }
 
 } // namespace
+
+namespace {
+
+// A terminated source whose zero byte cuts a character: the copies take only
+// the bytes before it and leave the source on it; a run of shift bytes after a
+// character is absorbed whole.
+TEST(Copy, StopsAtAZeroInsideACharacterAndAbsorbsShiftRuns) {
+    const struct {
+        const char *charset;
+        Bytes text;     // a character, then what follows
+        Bytes copied;   // what limcpcx writes
+        uint32_t count; // the source bytes it reports
+    } cases[] = {
+        {"JA16SJIS", {0x81, 0x00, 'S', 'E'}, {0x81}, 1},
+        {"ZHT32EUC", {0x8E, 0xA2, 0x00, 'S'}, {0x8E, 0xA2}, 2},
+        {"JA16DBCS", {0xC1, SO, SI, SO, 0x45, 0x41}, {0xC1}, 4},
+        {"JA16DBCS", {0xC1, SI, SI, 0xC2}, {0xC1}, 3},
+    };
+    for (const auto &k : cases) {
+        const LangId h = handle(k.charset);
+        CharCursor s;
+        limcpen(k.text.data(), LIM_TERM_LIMIT, &s, &h);
+        Bytes o(8, 0xAA);
+        CharCursor d = out(o, h);
+        NlsStatus st{};
+        const uint32_t n = limcpcx(&d, &s, &st);
+        EXPECT_EQ(Bytes(o.begin(), o.begin() + n), k.copied) << k.charset;
+        EXPECT_EQ(st.count, k.count) << k.charset;
+        EXPECT_EQ(s.pos, k.text.data() + k.count) << k.charset;
+    }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chars_support.hpp"
+#include "velmnt23/strings.h"
 
 namespace {
 
@@ -56,12 +57,6 @@ TEST(Cursor, StatefulStepDoesNotLookPastTheLimit) {
     limcpen(text.data(), 3, &c, &h); // the shift-in lies beyond the limit
     EXPECT_EQ(limfwdx(&c), 2u);
     EXPECT_EQ(c.shifted, 1u);
-    // Shift-out then shift-in: only one shift byte is absorbed per step.
-    Bytes two{0x41, SO, SI, 0x41};
-    limcpen(two.data(), 4, &c, &h);
-    EXPECT_EQ(limfwdx(&c), 2u);
-    EXPECT_EQ(c.shifted, 1u);
-    EXPECT_EQ(*c.pos, SI);
 }
 
 TEST(Cursor, StatelessMultibyteSteps) {
@@ -244,6 +239,45 @@ TEST(Cursor, SingleByteTwinsAndFullWidthTests) {
     limcpen(big.data(), 2, &c, &t);
     EXPECT_EQ(limtos(&c, &st), 0u) << "ZHT16DBT has no full-width table";
     EXPECT_FALSE(limctex(&c, 0x41));
+}
+
+} // namespace
+
+namespace {
+
+// Runs of shift bytes, any mix, are absorbed whole: by the open at the start
+// and by the step after a character; the last byte of a run sets the state.
+TEST(Cursor, RunsOfShiftBytesAreAbsorbedWhole) {
+    const LangId h = handle("JA16DBCS");
+    const struct {
+        Bytes text;
+        uint32_t opened;              // bytes the open absorbs
+        std::vector<uint32_t> steps;  // bytes of each step to the end
+        std::vector<uint32_t> states; // shifted after each step
+    } cases[] = {
+        {{SO, SI, 0xC1}, 2, {1}, {0}},
+        {{SI, SO, 0x45, 0x41}, 2, {2}, {1}},
+        {{0xC1, SO, SI, 0xC2}, 0, {3, 1}, {0, 0}},
+        {{SO, 0x45, 0x41, SI, SO, 0x45, 0x41, SI}, 1, {4, 3}, {1, 0}},
+        {{0xC1, SI, SI, SO, SO, 0x45, 0x41, SO, SI}, 0, {5, 4}, {1, 0}},
+    };
+    for (const auto &k : cases) {
+        CharCursor c;
+        const auto n = static_cast<uint32_t>(k.text.size());
+        EXPECT_EQ(limcpen(k.text.data(), n, &c, &h), k.opened);
+        for (size_t i = 0; i < k.steps.size(); ++i) {
+            EXPECT_EQ(limfwdx(&c), k.steps[i]) << "step " << i;
+            EXPECT_EQ(c.shifted, k.states[i]) << "step " << i;
+        }
+        EXPECT_EQ(c.pos, k.text.data() + n);
+    }
+    // The counted copy writes one shift byte at each change of state.
+    char out[16];
+    NlsStatus st{};
+    const char runs[] = {char(0xC1), SO, SI, char(0xC2), SO, SI, SO, 0x45, 0x41, SI, SI};
+    ASSERT_EQ(lincop(out, 16, runs, sizeof runs, &h, &st), 7u);
+    EXPECT_EQ(Bytes(out, out + 7), Bytes({0xC1, 0xC2, SO, 0x45, 0x41, SI, 0}));
+    EXPECT_EQ(st.count, sizeof runs);
 }
 
 } // namespace

@@ -247,3 +247,25 @@ TEST(Agreement, SingleBytePairsFollowThePublishedMaps) {
 }
 
 } // namespace
+
+namespace {
+
+// The SUB control of every EBCDIC charset is 0x3F, as the published tables
+// (and the peers' converters) have it, in both directions.
+TEST(Agreement, EbcdicSubstituteControl) {
+    int seen = 0;
+    for (int i = 0; lictbn[i]; ++i) {
+        const CharsetDesc *d = lictbn[i];
+        if (!(d->flags & LIC_SINGLE_BYTE) || !std::strstr(d->name, "EBCDIC")) continue;
+        ++seen;
+        EXPECT_EQ(convert_test::hex(convert_test::convert(d->name, "WE8ISO8859P1", {0x1A, 'A'})),
+                  convert_test::hex({0x3F, 0xC1}))
+            << d->name;
+        EXPECT_EQ(convert_test::hex(convert_test::convert("WE8ISO8859P1", d->name, {0x3F})),
+                  convert_test::hex({0x1A}))
+            << d->name;
+    }
+    EXPECT_GE(seen, 10);
+}
+
+} // namespace

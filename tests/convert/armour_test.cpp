@@ -98,8 +98,10 @@ std::string random_text(const LangId &h, std::mt19937 &rng) {
             while (b == h.shift_in || b == h.shift_out);
             return static_cast<char>(b);
         };
+        // At least one single-byte character between runs: a shift-in followed by a
+        // shift-out changes nothing and is not kept through a round trip.
         for (int n = length(rng) / 3; n > 0; --n) {
-            for (int k = run(rng) - 1; k > 0; --k) s += plain();
+            for (int k = run(rng); k > 0; --k) s += plain();
             s += static_cast<char>(h.shift_out);
             for (int k = run(rng); k > 0; --k) {
                 s += static_cast<char>(0x41 + byte(rng) % 0xBD);

@@ -129,7 +129,7 @@ Bytes run_stream(const char *to, const char *from, const Bytes &in, uint32_t rea
         EXPECT_TRUE(st.status_code == 0 || st.status_code == 6 || st.status_code == 15)
             << st.status_code;
         const bool pending =
-            st.stream.pending_input[0] || st.stream.pending_output[0] || (st.stream.flags & 6);
+            st.stream.pending_input[0] || st.stream.pending_output[0] || (st.stream.flags & 14);
         if (at_end && !pending && n == 0 && !(st.stream.flags & 1)) break;
     }
     return io.sink.data;
@@ -249,6 +249,109 @@ TEST(Ligstm, Mode2ClosesEveryCallAndTakesWholeCharacters) {
     st = fresh_status();
     EXPECT_EQ(ligstm(write_byte, id("JA16DBCS"), read_byte, id("JA16SJIS"), &st, &small, 2), 1u);
     EXPECT_EQ(st.status_code, 6u);
+}
+
+} // namespace
+
+namespace {
+
+constexpr uint8_t SO = 0x0E, SI = 0x0F;
+
+// Runs of shift bytes, any mix, at the start, in the middle and at the end of
+// host double-byte text, each with the text that has one shift byte at each
+// change of state: every entry point reads both alike.
+TEST(ShiftRuns, EveryEntryPointAbsorbsThemAlike) {
+    const struct {
+        Bytes runs, single;
+    } cases[] = {
+        {{SO, 0x45, 0x41, SI, SO, 0x45, 0x41, SI}, {SO, 0x45, 0x41, 0x45, 0x41, SI}},
+        {{0xC1, SO, SI, 0xC2}, {0xC1, 0xC2}},
+        {{SO, SI}, {}},
+        {{SI, SO, SO, SI}, {}},
+        {{SO, SI, SO, 0x45, 0x41, SI}, {SO, 0x45, 0x41, SI}},
+        {{0xC1, SI, SI, SO, SO, 0x45, 0x41, SI, SO, SI}, {0xC1, SO, 0x45, 0x41, SI}},
+        {{SO, 0x45, 0x41, SO, SO, 0x45, 0x42, SI, SI, SI, 0xC1},
+         {SO, 0x45, 0x41, 0x45, 0x42, SI, 0xC1}},
+        {{0xC1, SO, SI, SO, SI, SO, 0x45, 0x41, SI, SO, SI, 0xC2, SO},
+         {0xC1, SO, 0x45, 0x41, SI, 0xC2}},
+    };
+    Bytes long_run = {0xC1};
+    long_run.insert(long_run.end(), 150, SO);
+    long_run.insert(long_run.end(), {0x45, 0x41, SI});
+    const struct {
+        const char *from, *to;
+    } pairs[] = {{"JA16DBCS", "JA16SJIS"},
+                 {"JA16DBCS", "JA16EBCDIC930"},
+                 {"JA16DBCS", "JA16EUC"},
+                 {"JA16EBCDIC930", "JA16DBCS"},
+                 {"KO16DBCS", "KO16KSC5601"}};
+    std::vector<std::pair<Bytes, Bytes>> all;
+    for (const auto &c : cases) all.push_back({c.runs, c.single});
+    all.push_back({long_run, {0xC1, SO, 0x45, 0x41, SI}}); // a run longer than a chunk
+    for (const auto &pr : pairs)
+        for (const auto &c : all) {
+            SCOPED_TRACE(std::string(pr.from) + " to " + pr.to + ": " + hex(c.first));
+            const Bytes want = convert(pr.to, pr.from, c.second);
+            EXPECT_EQ(hex(convert(pr.to, pr.from, c.first)), hex(want)) << "ligcnv";
+            Both io;
+            io.src.data = c.first;
+            NlsStatus st = fresh_status();
+            ligstr(write_byte, id(pr.to), read_byte, id(pr.from), &st, &io);
+            EXPECT_EQ(st.status_code, 0u);
+            EXPECT_EQ(hex(io.sink.data), hex(want)) << "ligstr";
+            for (uint32_t budget : {1u, 2u, 3u, 1000u})
+                EXPECT_EQ(hex(run_stream(pr.to, pr.from, c.first, budget, 1000, {}, {})), hex(want))
+                    << "ligstm reading " << budget << " bytes a call";
+        }
+    // The copy between equal charsets balances its shifts the same way.
+    for (const auto &c : all)
+        for (const char *cs : {"JA16DBCS", "KO16DBCS"}) {
+            SCOPED_TRACE(std::string(cs) + " copied: " + hex(c.first));
+            EXPECT_EQ(hex(convert(cs, cs, c.first)), hex(c.second)) << "ligcnv";
+            Both io;
+            io.src.data = c.first;
+            NlsStatus st = fresh_status();
+            ligstr(write_byte, id(cs), read_byte, id(cs), &st, &io);
+            EXPECT_EQ(hex(io.sink.data), hex(c.second)) << "ligstr";
+            for (uint32_t budget : {1u, 2u, 3u, 1000u})
+                for (uint32_t room : {1u, 2u, 1000u})
+                    EXPECT_EQ(hex(run_stream(cs, cs, c.first, budget, room, {}, {})), hex(c.second))
+                        << "ligstm reading " << budget << ", writing " << room;
+        }
+}
+
+// What a route writes into a host charset never regroups there: a source
+// control with the value of a shift byte becomes "?", and a text whose every
+// character grows to a shifted pair is converted whole.
+TEST(ShiftRuns, NothingARouteWritesLooksLikeAShiftByte) {
+    EXPECT_EQ(hex(convert("JA16TSTSET", "US8PC437", {'a', 0x0E, 'b', 0x0F})),
+              hex({'a', '?', 'b', '?'}));
+    EXPECT_EQ(hex(convert("JA16DBCS", "WE8ISO8859P1", {'A', 0x0E, 'B'})), hex({0xC1, 0x6F, 0xC2}));
+    Bytes grows;
+    for (int i = 0; i < 90; ++i) grows.insert(grows.end(), {0xFF, uint8_t(i % 7 ? 0xFF : 0x3D)});
+    const Bytes whole = convert("JA16DBCS", "JA16TSTSET", grows);
+    Both io;
+    io.src.data = grows;
+    NlsStatus st = fresh_status();
+    ligstr(write_byte, id("JA16DBCS"), read_byte, id("JA16TSTSET"), &st, &io);
+    EXPECT_EQ(hex(io.sink.data), hex(whole));
+}
+
+// A writer that refuses a byte is reported on every path, and a partly read
+// character's zero bytes survive a byte-at-a-time run.
+TEST(Ligstm, RefusedBytesAndZeroBytesOfAPartCharacter) {
+    for (const char *to : {"WE8ISO8859P1", "WE8DEC", "799"}) {
+        Both io;
+        io.src.data = {'a', 'b'};
+        io.sink.fail_at = {0};
+        NlsStatus st = fresh_status();
+        ligstm(write_byte, id(to), read_byte, id("WE8ISO8859P1"), &st, &io, 0);
+        EXPECT_EQ(st.status_code, 15u) << to;
+    }
+    const Bytes text = {SO, 0x00, 0x00, SI, 0xC1};
+    const Bytes whole = run_stream("WE8DEC", "JA16EBCDIC930", text, 1000, 1000, {}, {});
+    EXPECT_EQ(hex(run_stream("WE8DEC", "JA16EBCDIC930", text, 1, 1000, {}, {})), hex(whole));
+    EXPECT_EQ(whole.size(), 2u);
 }
 
 } // namespace

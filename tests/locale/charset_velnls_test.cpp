@@ -51,7 +51,7 @@ TEST(VelnlsCharset, MultibyteMapGivesTrailCounts) {
     ASSERT_EQ(r.status, 0);
     auto l = lines(r.out);
     ASSERT_EQ(l.size(), 257u);
-    EXPECT_EQ(l[1 + 0x41], "41\t0");
+    EXPECT_EQ(l[1 + 0x41], "41\t0\tU+0041"); // a single-byte character with its scalar
     EXPECT_EQ(l[1 + 0x8E], "8E\t3");
     EXPECT_EQ(l[1 + 0xA4], "A4\t1");
 }

@@ -160,3 +160,41 @@ TEST(Items, CutsKeepWholeCharacters) {
 }
 
 } // namespace
+
+namespace {
+
+// A text item that does not fit is still written in the handle's charset, cut
+// at a character boundary, with status 6.
+TEST(Items, LilinfoCutsConvertedText) {
+    const struct {
+        const char *locale;
+        uint32_t code;
+    } cases[] = {{"JAPANESE_JAPAN.JA16SJIS", 14},
+                 {"JAPANESE_JAPAN.JA16SJIS", 0},
+                 {"FRENCH_FRANCE.US7ASCII", 15},
+                 {"JAPANESE_JAPAN.JA16EUC", 14}};
+    for (const auto &k : cases) {
+        const LangId h = from(k.locale);
+        char whole[64];
+        lihlinfo(&h, k.code, whole, sizeof whole);
+        const auto full = static_cast<uint32_t>(std::strlen(whole));
+        ASSERT_GT(full, 2u) << k.locale;
+        for (uint32_t cap = 1; cap < full; ++cap) {
+            char out[64];
+            std::memset(out, 0x7E, sizeof out);
+            CharCursor c;
+            NlsStatus st{};
+            limopen(out, cap, &c, &h, 1);
+            lilinfo(&c, cap, k.code, &st);
+            EXPECT_EQ(st.status_code, uint32_t(NLS_NO_ROOM)) << k.locale << " " << cap;
+            ASSERT_LE(st.result, cap);
+            EXPECT_EQ(std::string(out, st.result), std::string(whole, st.result))
+                << k.locale << " room " << cap;
+            NlsStatus m{};
+            linchar(out, st.result, &h, &m);
+            EXPECT_EQ(m.count, st.result) << k.locale << " room " << cap << ": a cut character";
+        }
+    }
+}
+
+} // namespace

@@ -33,8 +33,12 @@ N sub(const N &a, const N &b) {
     lnmqaos(a.p(), a.len(), b.p(), b.len(), out, &n, 4);
     return N(std::vector<uint8_t>(out, out + n));
 }
-N mul(const N &a, const N &b) { return call(lnmmul, a, b); }
-N div(const N &a, const N &b) { return call(lnmdiv, a, b); }
+N mul(const N &a, const N &b) {
+    return call(lnmmul, a, b);
+}
+N div(const N &a, const N &b) {
+    return call(lnmdiv, a, b);
+}
 N neg(const N &a) {
     uint8_t out[32];
     uint32_t n = 0;
@@ -47,7 +51,9 @@ N absn(const N &a) {
     lnmabs(a.p(), a.len(), out, &n);
     return N(std::vector<uint8_t>(out, out + n));
 }
-N num(const std::string &text) { return encode(exact(text)); }
+N num(const std::string &text) {
+    return encode(exact(text));
+}
 N integer(int32_t v) {
     uint8_t out[32];
     uint32_t n = 0;
@@ -97,7 +103,8 @@ TEST(Add, CarriesAcrossAllTwentyDigits) {
     EXPECT_EQ(sub(neg(top), num("1e86")).h(), "00");
     // A carry out of the 21st position: rounding makes the mantissa 1.
     EXPECT_EQ(add(top, num("0.5e86")).h(), "FF 65");
-    EXPECT_EQ(add(num("9999999999999999999999999999999999999999"), num("0.5")).h(), num("1e40").h());
+    EXPECT_EQ(add(num("9999999999999999999999999999999999999999"), num("0.5")).h(),
+              num("1e40").h());
 }
 
 TEST(Add, ExactAgainstReference) {
@@ -114,7 +121,8 @@ TEST(Add, ExactAgainstReference) {
         if (E - A.e() + na > 21 || E - B.e() + nb > 21) continue;
         N got = subtract ? sub(encode(A), encode(B)) : add(encode(A), encode(B));
         N want = encode(round21(R, 50));
-        ASSERT_EQ(got.h(), want.h()) << encode(A).h() << (subtract ? " - " : " + ") << encode(B).h();
+        ASSERT_EQ(got.h(), want.h())
+            << encode(A).h() << (subtract ? " - " : " + ") << encode(B).h();
         ++checked;
     }
     EXPECT_GT(checked, 5000);
@@ -199,7 +207,8 @@ TEST(Add, NegativeTerminator) {
 TEST(Mul, ExactAgainstReference) {
     std::mt19937_64 rng(72);
     for (int iter = 0; iter < 20000; ++iter) {
-        int na = 1 + static_cast<int>(rng() % 20), nb = 1 + static_cast<int>(rng() % (22 - na > 20 ? 20 : 22 - na));
+        int na = 1 + static_cast<int>(rng() % 20),
+            nb = 1 + static_cast<int>(rng() % (22 - na > 20 ? 20 : 22 - na));
         if (na + nb > 22) nb = 22 - na;
         if (nb < 1) nb = 1;
         Exact A = random_exact(rng, na, static_cast<int>(rng() % 40) - 20, rng() & 1);
@@ -220,15 +229,16 @@ TEST(Mul, SpecialCases) {
     EXPECT_EQ(mul(ninf, ninf).h(), "FF 65");
     EXPECT_EQ(mul(num("1e-70"), num("1e-70")).h(), "80");
     // E = ea + eb + 1 beyond 62 is infinity even when the product would fit.
-    EXPECT_EQ(mul(num("1e62"), num("1e62")).h(), "FF 65"); // E = 31 + 31 + 1
-    EXPECT_EQ(mul(num("1e124"), num("1")).h(), "FF 65");   // E = 63
+    EXPECT_EQ(mul(num("1e62"), num("1e62")).h(), "FF 65");        // E = 31 + 31 + 1
+    EXPECT_EQ(mul(num("1e124"), num("1")).h(), "FF 65");          // E = 63
     EXPECT_EQ(mul(num("1e123"), num("1")).h(), num("1e123").h()); // E = 62, position 0 zero
     EXPECT_EQ(mul(num("1e-130"), num("1")).h(), "80 02");
     EXPECT_EQ(mul(num("-1e-130"), num("0.01")).h(), "80"); // below 10^-130
     // A 21st word of exactly 50 rounds a product down, 51 up.
     N a = num("1.0000000000000000000000000000000000000001"); // 21 digits? no: 20 digits + ...
     (void)a;
-    N x = num("1.000000000000000000000000000000000000005"); // 20 digits ending 50 at the 21st? check below
+    N x = num("1.000000000000000000000000000000000000005"); // 20 digits ending 50 at the 21st?
+                                                            // check below
     EXPECT_EQ(mul(num("10000000000000000000000000000000000000.01"), num("0.5")).h(),
               num("5000000000000000000000000000000000000").h());
     EXPECT_EQ(mul(num("10000000000000000000000000000000000000.03"), num("0.5")).h(),
@@ -251,7 +261,8 @@ TEST(Div, PartExamples) {
     EXPECT_EQ(div(num("1e-130"), num("1e10")).h(), "80");
     EXPECT_EQ(div(num("1e100"), num("1e-40")).h(), "FF 65");
     // 2/3: the 21st word is 66 and rounds the 20th up.
-    EXPECT_EQ(div(num("2"), num("3")).h(), "C0 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 44");
+    EXPECT_EQ(div(num("2"), num("3")).h(),
+              "C0 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 43 44");
 }
 
 TEST(Div, ExactQuotients) {
@@ -272,7 +283,8 @@ TEST(Div, NearlyExact) {
     std::mt19937_64 rng(74);
     for (int iter = 0; iter < 5000; ++iter) {
         Exact A = random_exact(rng, 20, static_cast<int>(rng() % 10), false);
-        Exact B = random_exact(rng, 1 + static_cast<int>(rng() % 20), static_cast<int>(rng() % 10), false);
+        Exact B = random_exact(rng, 1 + static_cast<int>(rng() % 20), static_cast<int>(rng() % 10),
+                               false);
         N q = div(encode(A), encode(B));
         // Decode q exactly from its bytes.
         Exact Q;
@@ -286,7 +298,8 @@ TEST(Div, NearlyExact) {
         Exact bound = ::numtest::mul(B, exact("2"));
         bound.scale += Q.e() - 19;
         diff.neg = false;
-        ASSERT_LT(cmp_mag(diff, bound), 0) << encode(A).h() << " / " << encode(B).h() << " = " << q.h();
+        ASSERT_LT(cmp_mag(diff, bound), 0)
+            << encode(A).h() << " / " << encode(B).h() << " = " << q.h();
     }
 }
 
@@ -453,8 +466,12 @@ TEST(Conventions, ResultOverOperand) {
 }
 
 TEST(Conventions, NoReadPastTheStatedLength) {
-    const char *cases[] = {"1", "-1", "-123.45", "12.34567890123456789012345678901234567891",
-                           "-12.34567890123456789012345678901234567891", "-1.2345678901234567890123456789012345678"};
+    const char *cases[] = {"1",
+                           "-1",
+                           "-123.45",
+                           "12.34567890123456789012345678901234567891",
+                           "-12.34567890123456789012345678901234567891",
+                           "-1.2345678901234567890123456789012345678"};
     for (const char *c : cases) {
         N x = num(c);
         Guarded g(x.b);

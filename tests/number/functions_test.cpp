@@ -10,7 +10,9 @@ using namespace numtest;
 
 namespace {
 
-N num(const std::string &text) { return encode(exact(text)); }
+N num(const std::string &text) {
+    return encode(exact(text));
+}
 const N pinf = from_hex("FF 65"), ninf = from_hex("00"), zero = from_hex("80");
 
 using Un = void (*)(const uint8_t *, int32_t, uint8_t *, uint32_t *);
@@ -21,8 +23,12 @@ N call(Un f, const N &x) {
     EXPECT_LE(n, 21u);
     return N(std::vector<uint8_t>(out, out + n));
 }
-N sqr(const N &x) { return call(lnmsqr, x); }
-N ln(const N &x) { return call(lnmln, x); }
+N sqr(const N &x) {
+    return call(lnmsqr, x);
+}
+N ln(const N &x) {
+    return call(lnmln, x);
+}
 N tra(const N &x, int code) {
     uint8_t out[32];
     uint32_t n = 0;
@@ -75,9 +81,12 @@ bool close(const N &got, const std::string &want, int digits) {
 
 TEST(Constants, Bytes) {
     EXPECT_EQ(hex(lnmpi, 22), "15 C1 04 0F 10 5D 42 24 5A 50 21 27 2F 1B 2C 27 21 50 33 1D 55 14");
-    EXPECT_EQ(N(std::vector<uint8_t>(lnmpi + 1, lnmpi + 22)).h(), num("3.14159265358979323846264338327950288419").h());
-    EXPECT_EQ(N(std::vector<uint8_t>(lnme + 1, lnme + 22)).h(), num("2.71828182845904523536028747135266249775").h());
-    EXPECT_EQ(N(std::vector<uint8_t>(lnml10 + 1, lnml10 + 22)).h(), num("2.3025850929940456840179914546843642076").h());
+    EXPECT_EQ(N(std::vector<uint8_t>(lnmpi + 1, lnmpi + 22)).h(),
+              num("3.14159265358979323846264338327950288419").h());
+    EXPECT_EQ(N(std::vector<uint8_t>(lnme + 1, lnme + 22)).h(),
+              num("2.71828182845904523536028747135266249775").h());
+    EXPECT_EQ(N(std::vector<uint8_t>(lnml10 + 1, lnml10 + 22)).h(),
+              num("2.3025850929940456840179914546843642076").h());
     EXPECT_EQ(lnme[0], 21);
     EXPECT_EQ(lnml10[1], 0xC1);
 }
@@ -111,7 +120,8 @@ TEST(Sqrt, FirstDigitCarriesIntoTheSpareWord) {
 TEST(Sqrt, PerfectSquaresAreExact) {
     std::mt19937_64 rng(78);
     for (int iter = 0; iter < 20000; ++iter) {
-        Exact c = random_exact(rng, 1 + static_cast<int>(rng() % 10), static_cast<int>(rng() % 50) - 25, false);
+        Exact c = random_exact(rng, 1 + static_cast<int>(rng() % 10),
+                               static_cast<int>(rng() % 50) - 25, false);
         Exact sq = mul(c, c);
         ASSERT_EQ(sqr(encode(sq)).h(), encode(c).h()) << encode(sq).h();
     }
@@ -120,7 +130,8 @@ TEST(Sqrt, PerfectSquaresAreExact) {
 TEST(Sqrt, CloseToExactRoot) {
     std::mt19937_64 rng(79);
     for (int iter = 0; iter < 20000; ++iter) {
-        Exact x = random_exact(rng, 1 + static_cast<int>(rng() % 20), static_cast<int>(rng() % 100) - 50, false);
+        Exact x = random_exact(rng, 1 + static_cast<int>(rng() % 20),
+                               static_cast<int>(rng() % 100) - 50, false);
         N s = sqr(encode(x));
         Exact S = exact_of(s);
         // |s^2 - x| <= 2 s ulp(s), ulp the unit of s's 20th digit.
@@ -155,11 +166,13 @@ TEST(Ln, Cases) {
     EXPECT_EQ(ln(zero).h(), "00");
     EXPECT_EQ(ln(num("-1")).h(), "00");
     EXPECT_EQ(ln(num("1")).h(), "80");
-    EXPECT_TRUE(close(ln(num("2")), "0.693147180559945309417232121458176568075500", 35)) << ln(num("2")).h();
+    EXPECT_TRUE(close(ln(num("2")), "0.693147180559945309417232121458176568075500", 35))
+        << ln(num("2")).h();
     EXPECT_TRUE(close(ln(num("10")), "2.302585092994045684017991454684364207601", 36));
     EXPECT_TRUE(close(ln(num("1e100")), "230.2585092994045684017991454684364207601", 36));
     EXPECT_TRUE(close(ln(num("0.001")), "-6.907755278982137052053974364053092622803", 36));
-    EXPECT_TRUE(close(ln(num("123.456")), "4.8158848172832638831092321051665255771721581355055", 35));
+    EXPECT_TRUE(
+        close(ln(num("123.456")), "4.8158848172832638831092321051665255771721581355055", 35));
     EXPECT_EQ(lg(num("-2"), num("5")).h(), "00");
     EXPECT_EQ(lg(zero, num("5")).h(), "00");
     EXPECT_TRUE(close(lg(num("10"), num("1000")), "3", 36)) << lg(num("10"), num("1000")).h();
@@ -178,8 +191,10 @@ TEST(Exp, Cases) {
     EXPECT_EQ(tra(zero, LNM_EXP).h(), "C1 02");
     EXPECT_TRUE(close(tra(num("1"), LNM_EXP), "2.718281828459045235360287471352662497757", 36));
     EXPECT_TRUE(close(tra(num("-1"), LNM_EXP), "0.3678794411714423215955237701614608674458", 36));
-    EXPECT_TRUE(close(tra(num("10.5"), LNM_EXP), "36315.502674246637738912026901316617968931557967128", 34));
-    EXPECT_TRUE(close(tra(num("280"), LNM_EXP), "4.0036392008717845384002607853055449602473937609421E+121", 34));
+    EXPECT_TRUE(close(tra(num("10.5"), LNM_EXP),
+                      "36315.502674246637738912026901316617968931557967128", 34));
+    EXPECT_TRUE(close(tra(num("280"), LNM_EXP),
+                      "4.0036392008717845384002607853055449602473937609421E+121", 34));
     // e^290 fits, but a product on the way has E = 63 (see Pow.Cases).
     EXPECT_EQ(tra(num("290"), LNM_EXP).h(), "FF 65");
     EXPECT_EQ(tra(num("300"), LNM_EXP).h(), "FF 65");
@@ -204,11 +219,14 @@ TEST(Trig, Cases) {
     EXPECT_EQ(tra(pinf, LNM_COSH).h(), "FF 65");
     EXPECT_EQ(tra(num("1000"), LNM_COSH).h(), "FF 65");
     // cos is clamped to [-1, 1].
-    for (const char *x : {"0", "3.14159265358979323846264338327950288419", "6.2831853071795864769", "1e-20"}) {
+    for (const char *x :
+         {"0", "3.14159265358979323846264338327950288419", "6.2831853071795864769", "1e-20"}) {
         N c = tra(num(x), LNM_COS);
         const std::vector<uint8_t> hi = {0xC1, 0x02}, lo = {0x3E, 0x64, 0x66};
-        EXPECT_FALSE(std::lexicographical_compare(hi.begin(), hi.end(), c.b.begin(), c.b.end())) << x;
-        EXPECT_FALSE(std::lexicographical_compare(c.b.begin(), c.b.end(), lo.begin(), lo.end())) << x;
+        EXPECT_FALSE(std::lexicographical_compare(hi.begin(), hi.end(), c.b.begin(), c.b.end()))
+            << x;
+        EXPECT_FALSE(std::lexicographical_compare(c.b.begin(), c.b.end(), lo.begin(), lo.end()))
+            << x;
     }
     // Large arguments terminate.
     tra(num("1e100"), LNM_SIN);

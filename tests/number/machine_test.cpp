@@ -11,7 +11,9 @@ using namespace numtest;
 
 namespace {
 
-N num(const std::string &text) { return encode(exact(text)); }
+N num(const std::string &text) {
+    return encode(exact(text));
+}
 const N pinf = from_hex("FF 65"), ninf = from_hex("00"), zero = from_hex("80");
 
 struct SniCase {
@@ -90,7 +92,8 @@ TEST(ToInt, Cases) {
         std::memset(buf, 0xCC, sizeof buf);
         int32_t st = lnmsni(x.p(), x.len(), buf, c.size, c.flags);
         EXPECT_EQ(st, c.status) << c.value << " size " << c.size << " flags " << c.flags;
-        EXPECT_EQ(read_int(buf, c.size, c.flags & 0x7F), c.written) << c.value << " size " << c.size;
+        EXPECT_EQ(read_int(buf, c.size, c.flags & 0x7F), c.written)
+            << c.value << " size " << c.size;
         EXPECT_EQ(buf[c.size], 0xCC) << "only size bytes are written";
     }
 }
@@ -258,6 +261,35 @@ TEST(FromDouble, RoundTripThroughDouble) {
         // A deciding digit of 99 carries whatever follows (2.17995e-6 gives 2.18e-6,
         // 132990912 gives 1.33e8): up to one unit of the third base-100 digit.
         ASSERT_NEAR(fb / f, 1.0f, 1.01e-4f) << f << " -> " << y.h();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Single precision at the top of its range rounds as IEEE conversion does:
+// within half a unit in the last place above the largest float it is that
+// float, beyond it an infinity, on both signs.
+TEST(ToFloat, LargestFloatBoundary) {
+    const struct {
+        const char *text;
+        uint32_t bits;
+    } cases[] = {
+        {"3.4028234663852886E+38", 0x7F7FFFFFu},
+        {"3.40282350E+38", 0x7F7FFFFFu},
+        {"3.40282356E+38", 0x7F7FFFFFu},
+        {"3.40282358E+38", 0x7F800000u},
+        {"3.5E+38", 0x7F800000u},
+        {"-3.40282350E+38", 0xFF7FFFFFu},
+        {"-3.40282358E+38", 0xFF800000u},
+        {"3.4028234E+38", 0x7F7FFFFFu},
+    };
+    for (const auto &c : cases) {
+        const float f = to_float(num(c.text));
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        EXPECT_EQ(bits, c.bits) << c.text;
     }
 }
 

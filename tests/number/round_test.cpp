@@ -7,7 +7,9 @@ using namespace numtest;
 
 namespace {
 
-N num(const std::string &text) { return encode(exact(text)); }
+N num(const std::string &text) {
+    return encode(exact(text));
+}
 const N pinf = from_hex("FF 65"), ninf = from_hex("00"), zero = from_hex("80");
 
 using Places = void (*)(const uint8_t *, int32_t, uint8_t *, uint32_t *, int32_t);
@@ -17,10 +19,18 @@ N call(Places f, const N &x, int32_t k) {
     f(x.p(), x.len(), out, &n, k);
     return N(std::vector<uint8_t>(out, out + n));
 }
-N rou(const std::string &t, int k) { return call(lnmrou, num(t), k); }
-N tru(const std::string &t, int k) { return call(lnmtru, num(t), k); }
-N fpr(const std::string &t, int k) { return call(lnmfpr, num(t), k); }
-N flo(const std::string &t, int c) { return call(lnmflo, num(t), c); }
+N rou(const std::string &t, int k) {
+    return call(lnmrou, num(t), k);
+}
+N tru(const std::string &t, int k) {
+    return call(lnmtru, num(t), k);
+}
+N fpr(const std::string &t, int k) {
+    return call(lnmfpr, num(t), k);
+}
+N flo(const std::string &t, int c) {
+    return call(lnmflo, num(t), c);
+}
 
 TEST(Round, PartExamples) {
     EXPECT_EQ(rou("2.5", 0).h(), num("3").h());
@@ -121,9 +131,12 @@ N reference_cut(const Exact &x, int places, bool rounding) {
     s.scale10 += drop;
     if (up) {
         int i = static_cast<int>(s.digits.size()) - 1;
-        while (i >= 0 && s.digits[static_cast<size_t>(i)] == '9') s.digits[static_cast<size_t>(i--)] = '0';
-        if (i < 0) s.digits = "1" + s.digits;
-        else ++s.digits[static_cast<size_t>(i)];
+        while (i >= 0 && s.digits[static_cast<size_t>(i)] == '9')
+            s.digits[static_cast<size_t>(i--)] = '0';
+        if (i < 0)
+            s.digits = "1" + s.digits;
+        else
+            ++s.digits[static_cast<size_t>(i)];
     }
     Exact r = exact(text(s));
     if (!r.zero() && r.e() > 62) return r.neg ? N({0x00}) : N({0xFF, 0x65});
@@ -141,19 +154,23 @@ TEST(Round, ExactAgainstDecimalReference) {
         x.trim();
         int places = static_cast<int>(rng() % 100) - 50;
         N xx = encode(x);
-        ASSERT_EQ(call(lnmrou, xx, places).h(), reference_cut(x, places, true).h()) << xx.h() << " rou " << places;
-        ASSERT_EQ(call(lnmtru, xx, places).h(), reference_cut(x, places, false).h()) << xx.h() << " tru " << places;
+        ASSERT_EQ(call(lnmrou, xx, places).h(), reference_cut(x, places, true).h())
+            << xx.h() << " rou " << places;
+        ASSERT_EQ(call(lnmtru, xx, places).h(), reference_cut(x, places, false).h())
+            << xx.h() << " tru " << places;
     }
 }
 
 TEST(Round, DigitsAgainstReference) {
     std::mt19937_64 rng(76);
     for (int iter = 0; iter < 20000; ++iter) {
-        Exact x = random_exact(rng, 1 + static_cast<int>(rng() % 20), static_cast<int>(rng() % 40) - 20, rng() & 1);
+        Exact x = random_exact(rng, 1 + static_cast<int>(rng() % 20),
+                               static_cast<int>(rng() % 40) - 20, rng() & 1);
         int digits = 1 + static_cast<int>(rng() % 40);
         DecStr s = decimal(x);
         size_t lead = s.digits.find_first_not_of('0');
-        int intpos = static_cast<int>(s.digits.size() - lead) + s.scale10; // digits before the point
+        int intpos =
+            static_cast<int>(s.digits.size() - lead) + s.scale10; // digits before the point
         N xx = encode(x);
         N want = static_cast<int>(s.digits.find_last_not_of('0') - lead + 1) <= digits
                      ? xx
@@ -165,7 +182,8 @@ TEST(Round, DigitsAgainstReference) {
 TEST(Floor, AgainstReference) {
     std::mt19937_64 rng(77);
     for (int iter = 0; iter < 10000; ++iter) {
-        Exact x = random_exact(rng, 1 + static_cast<int>(rng() % 20), static_cast<int>(rng() % 24) - 12, rng() & 1);
+        Exact x = random_exact(rng, 1 + static_cast<int>(rng() % 20),
+                               static_cast<int>(rng() % 24) - 12, rng() & 1);
         N xx = encode(x);
         Exact t = exact(text(decimal(x)));
         N tr = reference_cut(x, 0, false);
@@ -175,8 +193,10 @@ TEST(Floor, AgainstReference) {
             ASSERT_EQ(fl.h(), xx.h());
             ASSERT_EQ(ce.h(), xx.h());
         } else {
-            if (!x.neg) ASSERT_EQ(fl.h(), tr.h()) << xx.h();
-            else ASSERT_EQ(ce.h(), tr.h()) << xx.h();
+            if (!x.neg)
+                ASSERT_EQ(fl.h(), tr.h()) << xx.h();
+            else
+                ASSERT_EQ(ce.h(), tr.h()) << xx.h();
             // floor <= x < floor + 1 and ceil - 1 < x <= ceil, checked by the digits:
             uint8_t out[32];
             uint32_t n;

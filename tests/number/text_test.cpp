@@ -7,13 +7,16 @@ using namespace numtest;
 
 namespace {
 
-N num(const std::string &text) { return encode(exact(text)); }
+N num(const std::string &text) {
+    return encode(exact(text));
+}
 
 N read(const std::string &t, uint32_t *count = nullptr, bool use_prec = false, int32_t prec = 0,
        bool use_scale = false, int32_t scale = 0) {
     uint8_t out[32];
     uint32_t n = 0, c = 999;
-    lnmcpn(t.data(), static_cast<uint32_t>(t.size()), out, &n, use_prec, prec, use_scale, scale, &c, nullptr);
+    lnmcpn(t.data(), static_cast<uint32_t>(t.size()), out, &n, use_prec, prec, use_scale, scale, &c,
+           nullptr);
     if (count) *count = c;
     return N(std::vector<uint8_t>(out, out + n));
 }
@@ -115,7 +118,8 @@ TEST(Read, PrecisionAndScale) {
 }
 
 TEST(Read, LengthPrefixedAndNullOut) {
-    const char text[] = "\x03" "-42";
+    const char text[] = "\x03"
+                        "-42";
     uint8_t out[32];
     uint32_t n, c;
     lnmcpn(text, 0, out, &n, 0, 0, 0, 0, &c, nullptr);
@@ -138,7 +142,8 @@ TEST(Read, LengthPrefixedAndNullOut) {
 TEST(Read, RoundTripWithShow) {
     std::mt19937_64 rng(81);
     for (int i = 0; i < 5000; ++i) {
-        Exact x = random_exact(rng, 1 + static_cast<int>(rng() % 20), static_cast<int>(rng() % 120) - 60, rng() & 1);
+        Exact x = random_exact(rng, 1 + static_cast<int>(rng() % 20),
+                               static_cast<int>(rng() % 120) - 60, rng() & 1);
         N xx = encode(x);
         std::string t = show(xx, -48); // 41 significant digits: exact
         N back = read(t);

@@ -56,7 +56,10 @@ TEST_F(VelnlsNum, OutputFormat) {
         {"add 99 1", "C2 02\t100\n", 0},
         {"sub xc102 -0.5", "C1 02 33\t1.5\n", 0},
         {"mul -123.45 1", "3D 64 4E 38 66\t-123.45\n", 0},
-        {"div 1 3", "C0 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22\t.3333333333333333333333333333333333333333\n", 0},
+        {"div 1 3",
+         "C0 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22 "
+         "22\t.3333333333333333333333333333333333333333\n",
+         0},
         {"neg xFF02", "00 64 66\t-1.000000000000000000000000000000000000E+124\n", 0},
         {"div 5 0", "FF 65\t~\n", 0},
         {"div -5 0", "00\t-~\n", 0},
@@ -98,7 +101,8 @@ TEST_F(VelnlsNum, OutputFormat) {
 TEST_F(VelnlsNum, Help) {
     Outcome r = run_num("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char *op : {"add", "sqrt", "ipow", "scale", "fromint", "toint", "show", "read", "tofloat"})
+    for (const char *op :
+         {"add", "sqrt", "ipow", "scale", "fromint", "toint", "show", "read", "tofloat"})
         EXPECT_NE(r.out.find(op), std::string::npos) << op;
 }
 

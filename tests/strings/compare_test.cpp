@@ -52,7 +52,7 @@ TEST(Compare, OrdersUnderEachPath) {
         // Danish aa sorts after z in the extended sort.
         {"WE8ISO8859P1", "XDANISH", "aab", "zz", 1, 1},
         {"WE8ISO8859P1", "XDANISH", "AA", "zz", 1, 1},
-        {"WE8ISO8859P1", "XDANISH", "Aa", "zz", -1, 1}, // only a a and A A contract
+        {"WE8ISO8859P1", "XDANISH", "Aa", "zz", 1, 1}, // aa, Aa and AA contract
         {"WE8ISO8859P1", "XDANISH", "ab", "zz", -1, -1},
         // Multibyte: by character length first, then bytes.
         {"JA16SJIS", "BINARY", "z", "\x82\xa0", -1, -1},
@@ -183,6 +183,38 @@ TEST(Compare, NeverReadsPastTheCounts) {
                 (void)lircmp(p1.get(), n1, p2.get(), n2, &h, &st);
                 (void)lircml(p1.get(), n1, p2.get(), n2, &h, &st);
             }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The Nordic sorts: aa, Aa and AA as å in the extended Danish sort (the case
+// forms agreeing at the primary level), and ü with y.
+TEST(NordicSorts, AaContractionAndUdiaeresisAsY) {
+    using strings_test::compare;
+    using strings_test::handle;
+    using strings_test::sign;
+    const LangId xd = handle("WE8ISO8859P1", "XDANISH");
+    const struct {
+        const char *a, *b;
+        int order;
+    } cases[] = {
+        {"Aarhus", "Abe", 1},        {"aarhus", "abe", 1},        {"AARHUS", "ABE", 1},
+        {"\xC5lborg", "Aarhus", -1}, {"\xE5lborg", "aarhus", -1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sign(compare(xd, c.a, c.b)), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(sign(compare(xd, c.a, c.b, true)), c.order) << c.a << " " << c.b << " caseless";
+    }
+    // A small a before a capital is two letters (caseless, the pair is aa).
+    EXPECT_LT(sign(compare(xd, "aArhus", "abe")), 0);
+    for (const char *sort : {"DANISH", "XDANISH", "NORWEGIAN", "SWEDISH", "FINNISH"}) {
+        const LangId h = handle("WE8ISO8859P1", sort);
+        EXPECT_GT(sign(compare(h, "M\xFCller", "Mx")), 0) << sort;
+        EXPECT_LT(sign(compare(h, "M\xFCller", "Mz")), 0) << sort;
+        EXPECT_GT(sign(compare(h, "M\xFCller", "Myller")), 0) << sort << ": after y itself";
     }
 }
 

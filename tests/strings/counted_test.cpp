@@ -261,6 +261,9 @@ TEST(CountedAppend, Lincat) {
     EXPECT_EQ(lincat(cut, "cd", 3, &h, &st), 1u);
     EXPECT_EQ(std::string(cut, 4), std::string("abc\x7E", 4)); // cut short: no terminator
     EXPECT_EQ(st.result, 3u);
+    EXPECT_EQ(st.status_code, 6u) << "the truncation is reported";
+    EXPECT_EQ(lincat(buf, "e", 8, &h, &st), 2u);
+    EXPECT_EQ(st.status_code, 0u);
     char none[3] = {'a', 'b', 'c'};
     EXPECT_EQ(lincat(none, "d", 3, &h, &st), 0u); // no terminator within the room: nothing appended
     EXPECT_EQ(lincat(buf, "x", 0, &h, &st), 0u);
@@ -315,6 +318,8 @@ TEST(CountedMeasure, Lengths) {
     EXPECT_EQ(linvalid(s, 5, &dbcs, &st), 1u); // ends inside a double-byte section
     const char u[] = {'\xC1', SO, 0x45, 0x41, SI, '\xC2'};
     EXPECT_EQ(linvalid(u, 6, &dbcs, &st), 6u);
+    const char r[] = {SI, SO, 0x45, 0x41, 0x45};
+    EXPECT_EQ(linvalid(r, 5, &dbcs, &st), 0u); // its leading run leaves it shifted
     EXPECT_EQ(linvalid("a\x82\xa0", 2, &sjis, &st), 1u);
 }
 

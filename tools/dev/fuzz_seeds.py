@@ -57,6 +57,10 @@ def main():
              (WE8ISO8859P1, US7ASCII), (JA16DBCS, JA16SJIS)]
     write("fuzz_convert", [bytes([a, b, room]) + t for a, b in pairs for room in (0, 7, 255)
                            for t in TEXTS[:8]])
+    utf8 = ["A\u00e9\u20ac\U0001F600\u65e5\u672c b\u03b1".encode(), b"\xc0\x80\xed\xa0\x80\xf4\x90\x80\x80",
+            b"ab\xe2\x82", "Stra\u00dfe \u00c4rger".encode()]
+    write("fuzz_unicode", [bytes([c, piece, room]) + t for c in charsets for piece in (0, 3)
+                           for room in (0, 5) for t in utf8 + TEXTS[:4]])
     write("fuzz_counted_strings", [bytes([c, s, split]) + t + b"\x00" + t for c in range(6)
                                    for s in (0, 3) for split in (4, 40) for t in TEXTS[:8]])
     write("fuzz_lipname", [l.encode() for l in LOCALES], LOCALE_WORDS)

@@ -25,7 +25,9 @@ cc -std=c99 -Wall -Werror examples/tour.c $(pkg-config --cflags --libs velmnt23)
 LD_LIBRARY_PATH="$prefix/lib" "$work/tour-pc"
 readelf -d "$prefix/lib/libVELMNT23.so" | grep -q 'SONAME.*libVELMNT23.so.1'
 
-# The installed message files give the operating-system error texts.
+# The installed message files give the operating-system error texts; the build tree is
+# gone first, so the installed velnls can only find them beside itself.
+rm -rf "$work/lib"
 clean_env=(env -u VORNEX_HOME -u VORNEX_DBS -u UTILITY_MSG -u PELLAN71)
 line=$("${clean_env[@]}" NLS_LANG=AMERICAN_AMERICA.US7ASCII "$prefix/bin/velnls" oserr 9204 2 201)
 [ "$line" = "OSD-00201: unable to open file (OS 2)" ] || { echo "install-check: oserr printed: $line" >&2; exit 1; }

@@ -148,7 +148,23 @@ MULTIBYTE_CODECS = {
 }
 
 
+@functools.lru_cache(maxsize=None)
+def _sub_byte(kind, table):
+    """The byte of the SUB control in a table: 0x3F in EBCDIC (whose space is
+    0x40), 0x1A elsewhere. Another byte that decodes to SUB is a substitution."""
+    return 0x3F if _decode_raw(kind, table, 0x40) == " " else 0x1A
+
+
 def _decode_one(kind, table, b):
+    s = _decode_raw(kind, table, b)
+    if s is None or len(s) != 1:
+        return None
+    if s == "\ufffd" or s == "\x1a" and b != _sub_byte(kind, table):
+        return None  # a substitution, not a mapping
+    return s
+
+
+def _decode_raw(kind, table, b):
     data = bytes([b])
     if kind == "py":
         try:
@@ -168,10 +184,6 @@ def _decode_one(kind, table, b):
         s = r.stdout.decode("utf-8")
     else:
         raise ValueError(kind)
-    if len(s) != 1:
-        return None
-    if s == "\ufffd" or s == "\x1a" and b != 0x1A:
-        return None  # a substitution, not a mapping
     return s
 
 

@@ -141,10 +141,13 @@ def python_table(codec):
 
 
 def normalise(table):
-    """As the published tables count: C1 controls and substitutions are no character."""
+    """As the published tables count: C1 controls and substitutions are no character.
+    The SUB control itself is a character: at 0x3F in EBCDIC (whose space is 0x40), at
+    0x1A elsewhere (the rule of charmaps.py)."""
     out = []
+    sub = 0x3F if len(table) > 0x40 and table[0x40] == " " else 0x1A
     for b, ch in enumerate(table):
-        if ch is None or 0x80 <= ord(ch) <= 0x9F or ch == "\ufffd" or (ch == "\x1a" and b != 0x1A):
+        if ch is None or 0x80 <= ord(ch) <= 0x9F or ch == "\ufffd" or (ch == "\x1a" and b != sub):
             out.append("-")
         else:
             out.append("%04X" % ord(ch))

@@ -1,13 +1,12 @@
 // velnls chars: one line per character of a text: offset, bytes, classes,
 // display width, lower- and upper-case forms.
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "charset_name.hpp"
 #include "command.hpp"
-#include "locale/handle.hpp"
+#include "encoding.hpp"
 #include "velmnt23/chars.h"
 
 namespace velnls {
@@ -47,7 +46,7 @@ struct Classes {
 // A single-byte charset: the generic class word (liclas) with the masks of the
 // generic classes; graphic is a letter, digit or punctuation, printable also the blank.
 Classes generic_classes(const LangId &h, uint8_t byte) {
-    const uint16_t *to_universal = vel::locale::to_universal_of(&h);
+    const uint16_t *to_universal = lictbn[h.charset]->to_universal;
     const uint16_t code = to_universal ? to_universal[byte] : byte;
     const uint16_t w = liclas[code < 1000 ? code : LIC_NO_CHARACTER];
     Classes k{};
@@ -90,8 +89,8 @@ bool print_chars(std::FILE *out, const LangId &h, const std::string &text) {
         uint32_t width = 1;
         if (h.flags & LIH_SINGLE_BYTE) {
             classes = generic_classes(h, *c.pos).letters();
-            lower = hex_code(vel::locale::lower_map_of(&h)[*c.pos]);
-            upper = hex_code(vel::locale::upper_map_of(&h)[*c.pos]);
+            lower = hex_code(lictbn[h.charset]->lower[*c.pos]);
+            upper = hex_code(lictbn[h.charset]->upper[*c.pos]);
         } else {
             classes = cursor_classes(c).letters();
             if (!limcsb(&c)) width = limdspx(&c);
@@ -105,27 +104,46 @@ bool print_chars(std::FILE *out, const LangId &h, const std::string &text) {
     return true;
 }
 
+// A handle for AMERICAN_AMERICA in the charset at index.
 LangId handle_for(int index) {
+    const std::string name = std::string("AMERICAN_AMERICA.") + lictbn[index]->name;
     LangId h;
-    vel::locale::init_handle(h, vel::locale::default_language, vel::locale::use_language_default,
-                             static_cast<uint16_t>(index));
+    lihlntoid(name.c_str(), static_cast<uint32_t>(name.size()), &h);
     return h;
 }
 
-int run_chars(const std::vector<std::string> &args) {
-    if (wants_help(args)) return print_help("chars");
+// The whole content of a stream; false when it cannot be read (a directory,
+// an input error).
+bool read_all(std::FILE *f, std::string &text) {
+    char buf[65536];
+    for (;;) {
+        const size_t n = std::fread(buf, 1, sizeof buf, f);
+        text.append(buf, n);
+        if (n < sizeof buf) return !std::ferror(f);
+    }
+}
+
+int run_chars(const std::vector<std::string> &arguments) {
+    if (wants_help(arguments)) return print_help("chars");
+    std::vector<std::string> args = arguments;
+    Encoding encoding;
+    if (const int rc = encoding.take("chars", args); rc != exit_ok) return rc;
     if (args.empty()) return usage_error("chars: missing CHARSET");
     if (args.size() > 2) return usage_error("chars takes CHARSET and at most one FILE");
     const int index = find_charset(args[0]);
     if (index < 0) return usage_error("unknown character set '" + args[0] + "'");
     std::string text;
     if (args.size() == 2) {
-        std::ifstream f(args[1], std::ios::binary);
-        if (!f) return usage_error("chars: cannot read '" + args[1] + "'");
-        text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    } else {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        std::FILE *f = std::fopen(args[1].c_str(), "rb");
+        const bool ok = f && read_all(f, text);
+        if (f) std::fclose(f);
+        if (!ok) return usage_error("chars: cannot read '" + args[1] + "'");
+    } else if (!read_all(stdin, text)) {
+        return usage_error("chars: cannot read standard input");
     }
+    Replacements replaced;
+    text = encoding.to_charset(text, lictbn[index], replaced);
+    report_replacements("chars", replaced);
     const LangId h = handle_for(index);
     if (!print_chars(stdout, h, text)) {
         std::fflush(stdout);
@@ -149,7 +167,7 @@ void demo(std::FILE *out) {
 }
 
 const Command chars_command{
-    "chars", "chars CHARSET [FILE]",
+    "chars", "chars [--encoding ENC] CHARSET [FILE]",
     "Reads text in CHARSET (standard input by default) and prints one line per character:\n"
     "OFFSET, BYTES, CLASSES, WIDTH, LOWER, UPPER, separated by tabs. OFFSET is the byte\n"
     "offset; BYTES, LOWER and UPPER are the character and its lower- and upper-case forms\n"
@@ -157,7 +175,8 @@ const Command chars_command{
     "lists the classes that hold: a alphabetic, d digit, x hexadecimal digit, s space,\n"
     "b blank, p punctuation, u upper case, l lower case, g graphic, r printable, c control\n"
     "(- for none). Input that ends inside a character ends with a line for its bytes and\n"
-    "exit status 1.",
+    "exit status 1. --encoding ENC reads text in ENC (UTF-8, or a charset name) and shows\n"
+    "it converted into CHARSET (offsets are those of the converted text).",
     run_chars};
 const DemoSection chars_section{40, "characters (velnls chars)", demo};
 

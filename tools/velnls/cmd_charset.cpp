@@ -1,7 +1,7 @@
 // velnls charset: a built-in character set's descriptor and, with --map, its byte table.
 #include "charset_name.hpp"
 #include "command.hpp"
-#include "locale/tables/universal.hpp"
+#include "encoding.hpp"
 #include "velmnt23/locale.h"
 
 namespace velnls {
@@ -16,25 +16,30 @@ void print_map(std::FILE *out, const CharsetDesc *d) {
     for (unsigned b = 0; b < 256; ++b) {
         if (d->flags & LIC_SINGLE_BYTE) {
             uint16_t code = d->to_universal[b];
-            uint32_t scalar = vel::locale::universal_scalar(code);
-            if (code == vel::locale::universal_no_character ||
-                scalar == vel::locale::universal_no_scalar)
+            uint32_t scalar = lihuscalar(code);
+            if (code == LIC_NO_CHARACTER || scalar == LIH_NO_SCALAR)
                 std::fprintf(out, "%02X\t%u\t-\n", b, code);
             else
                 std::fprintf(out, "%02X\t%u\tU+%04X\n", b, code, scalar);
         } else {
-            std::fprintf(out, "%02X\t%u\n", b, d->lead_bytes[b] & 3u);
+            uint32_t scalar;
+            if ((d->lead_bytes[b] & 3u) == 0 && velcs2uni(d, b, &scalar))
+                std::fprintf(out, "%02X\t%u\tU+%04X\n", b, d->lead_bytes[b] & 3u, scalar);
+            else
+                std::fprintf(out, "%02X\t%u\n", b, d->lead_bytes[b] & 3u);
         }
     }
 }
 
 int run_charset(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("charset");
-    bool map = false;
+    bool map = false, all = false;
     std::vector<std::string> names;
     for (const std::string &a : args) {
         if (a == "--map")
             map = true;
+        else if (a == "--all")
+            all = true;
         else if (a.size() > 1 && a[0] == '-')
             return usage_error("charset: unknown option '" + a + "'");
         else
@@ -46,6 +51,7 @@ int run_charset(const std::vector<std::string> &args) {
     if (index < 0) return usage_error("unknown character set '" + names[0] + "'");
     print_descriptor(stdout, index);
     if (map) print_map(stdout, lictbn[index]);
+    if (all) print_unicode_list(stdout, lictbn[index]);
     return exit_ok;
 }
 
@@ -58,11 +64,11 @@ void demo(std::FILE *out) {
     std::fprintf(out,
                  "e acute: byte E9 in WE8ISO8859P1 -> universal code %u (U+%04X) -> byte %02X in "
                  "WE8EBCDIC37\n",
-                 code, vel::locale::universal_scalar(code), ebcdic->from_universal[code]);
+                 code, lihuscalar(code), ebcdic->from_universal[code]);
 }
 
 const Command charset_command{
-    "charset", "charset NAME [--map]",
+    "charset", "charset NAME [--map] [--all]",
     "Prints one line for the built-in character set NAME (case is ignored):\n"
     "  INDEX<TAB>ID<TAB>NAME<TAB>WIDTH<TAB>FLAGS\n"
     "INDEX is its position in the charset table, ID its charset id, WIDTH the bytes of its\n"
@@ -74,7 +80,11 @@ const Command charset_command{
     "       the byte, its universal code (128 for no character) and its Unicode character,\n"
     "       or - for a byte that is no character. For a multibyte charset:\n"
     "         HH<TAB>TRAIL\n"
-    "       the number of bytes that follow the byte when it starts a character.\n"
+    "       the number of bytes that follow the byte when it starts a character, and for\n"
+    "       a byte that is a character by itself its Unicode character (HH<TAB>0<TAB>U+XXXX).\n"
+    "--all  then prints one line per character that has a Unicode character:\n"
+    "         CODE<TAB>U+XXXX\n"
+    "       CODE being the character's bytes in hexadecimal, without shift bytes.\n"
     "\n"
     "An unknown name is an error (exit status 2).",
     run_charset};

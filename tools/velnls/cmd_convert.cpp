@@ -1,18 +1,31 @@
 // velnls convert: converts files (or standard input) between two built-in
 // character sets, in bounded memory, with the same bytes as converting the
 // whole text at once.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "command.hpp"
+#include "encoding.hpp"
 #include "velmnt23/velmnt23.h"
 
 namespace velnls {
 namespace {
 
-constexpr size_t block_size = 1 << 16;
+constexpr size_t default_block_size = 1 << 16;
+
+// The size of the blocks read: 64 KiB, or the positive number that
+// VELNLS_CONVERT_BLOCK gives (the tests cut texts at every place with it).
+size_t block_size() {
+    const char *v = std::getenv("VELNLS_CONVERT_BLOCK");
+    if (!v || !*v) return default_block_size;
+    char *end = nullptr;
+    const unsigned long n = std::strtoul(v, &end, 10);
+    return (*end == 0 && n > 0 && n <= default_block_size) ? n : default_block_size;
+}
 
 const CharsetDesc *find(const std::string &name) {
     return lihchtoid(name.c_str(), static_cast<uint32_t>(name.size()));
@@ -20,9 +33,10 @@ const CharsetDesc *find(const std::string &name) {
 
 // Converts one text block by block. A block ends at a character boundary of
 // the source; the source's shift state at the cut is restored at the front of
-// the next block with a shift-out, and the shift-in that closes each block's
-// output is held back until it is known whether the next block needs it, so
-// the result equals the conversion of the whole text.
+// the next block with a shift-out. A stateful output is written again
+// character by character with one shift byte at each change of state across
+// the blocks, and closed once at the end, so the result equals the conversion
+// of the whole text.
 class BlockConverter {
   public:
     BlockConverter(const CharsetDesc *to, const CharsetDesc *from) : to_(to), from_(from) {
@@ -58,10 +72,12 @@ class BlockConverter {
         return true;
     }
 
-    // Bytes of an incomplete character left at the end of the input.
+    // Bytes of an incomplete character left at the end of the input (shift
+    // bytes alone are none).
     size_t leftover() const {
-        if (in_.size() == 1 && stateful_in_ &&
-            (in_[0] == from_->shift_in || in_[0] == from_->shift_out))
+        if (stateful_in_ && std::all_of(in_.begin(), in_.end(), [this](uint8_t b) {
+                return b == from_->shift_in || b == from_->shift_out;
+            }))
             return 0;
         return in_.size();
     }
@@ -81,67 +97,48 @@ class BlockConverter {
         lignch(&c, static_cast<uint32_t>(in_.size()), &st);
         size_t bytes = st.count;
         if (stateful_in_) {
-            // Follow the shift bytes of the prefix to know the state at the cut.
-            uint32_t s = 0;
-            for (size_t i = 0; i < bytes;) {
-                const uint8_t b = in_[i];
-                if (b == from_->shift_out) {
-                    s = 1;
-                    i += 1 + from_->max_width;
-                } else if (b == from_->shift_in) {
-                    s = 0;
-                    i += 2;
-                } else {
-                    i += s ? from_->max_width : 1;
-                }
-            }
-            shifted_in_ = s;
+            // Follow the prefix as the cursor steps it (runs of shift bytes
+            // absorbed, the last one setting the state) to know the state at
+            // the cut.
+            CharCursor w;
+            limcpen(in_.data(), static_cast<uint32_t>(bytes), &w, &src_);
+            while (static_cast<size_t>(w.pos - w.start) < bytes) limadv(&w);
+            shifted_in_ = w.shifted;
         }
         return bytes;
     }
 
+    // Writes converted bytes; a stateful output is re-encoded as above.
     void emit(const uint8_t *p, uint32_t n, std::FILE *out, bool last) {
-        if (stateful_out_) {
-            if (pending_si_) {
-                if (n && p[0] == to_->shift_out) {
-                    ++p;
-                    --n;
-                } else if (n || last) {
-                    std::fputc(to_->shift_in, out);
-                }
-                pending_si_ = false;
-            }
-            if (!last && n && p[n - 1] == to_->shift_in && closes(p, n)) {
-                --n;
-                pending_si_ = true;
-            }
+        if (!stateful_out_) {
+            if (n) std::fwrite(p, 1, n, out);
+            return;
         }
-        if (n) std::fwrite(p, 1, n, out);
-        if (last && pending_si_) {
-            std::fputc(to_->shift_in, out);
-            pending_si_ = false;
-        }
-    }
-
-    // Whether the last byte of the output is the shift-in that closes a
-    // shifted run (and not the second byte of a double-byte character).
-    bool closes(const uint8_t *p, uint32_t n) const {
-        uint32_t s = 0;
-        uint32_t i = 0;
-        while (i < n) {
+        const uint32_t width = to_->max_width ? to_->max_width : 2u;
+        std::vector<uint8_t> text;
+        text.reserve(n + 2);
+        for (uint32_t i = 0; i < n;) {
             const uint8_t b = p[i];
-            if (b == to_->shift_out && !s) {
-                s = 1;
+            if (b == to_->shift_out || b == to_->shift_in) {
+                in_state_ = b == to_->shift_out;
                 ++i;
-            } else if (b == to_->shift_in && s) {
-                s = 0;
-                if (i == n - 1) return true;
-                ++i;
-            } else {
-                i += s ? to_->max_width : 1;
+                continue;
             }
+            const uint32_t len = in_state_ ? std::min(width, n - i) : 1u;
+            if (in_state_ != out_state_) {
+                text.push_back(in_state_ ? to_->shift_out : to_->shift_in);
+                out_state_ = in_state_;
+            }
+            text.insert(text.end(), p + i, p + i + len);
+            i += len;
         }
-        return false;
+        if (last && out_state_) {
+            text.push_back(to_->shift_in);
+            out_state_ = false;
+        }
+        if (!text.empty()) std::fwrite(text.data(), 1, text.size(), out);
+        // Each block's output starts in single-byte mode.
+        in_state_ = false;
     }
 
     const CharsetDesc *to_, *from_;
@@ -150,14 +147,14 @@ class BlockConverter {
     std::vector<uint8_t> in_, out_;
     bool stateful_in_, stateful_out_;
     uint32_t shifted_in_ = 0;
-    bool pending_si_ = false;
+    bool in_state_ = false, out_state_ = false; // of the output read and written
     bool shift_out_due_ = false;
 };
 
 int convert_stream(std::FILE *in, const char *name, const CharsetDesc *to,
                    const CharsetDesc *from) {
     BlockConverter conv(to, from);
-    std::vector<uint8_t> block(block_size);
+    std::vector<uint8_t> block(block_size());
     for (;;) {
         const size_t n = std::fread(block.data(), 1, block.size(), in);
         const bool last = n < block.size() && (std::feof(in) || std::ferror(in));
@@ -176,6 +173,7 @@ int convert_stream(std::FILE *in, const char *name, const CharsetDesc *to,
 
 int run_convert(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("convert");
+    if (int rc; convert_with_utf8(args, rc)) return rc;
     std::string from, to;
     std::vector<std::string> files;
     bool list = false;
@@ -195,6 +193,7 @@ int run_convert(const std::vector<std::string> &args) {
     }
     if (list) {
         for (int i = 0; lictbn[i]; ++i) std::printf("%s\n", lictbn[i]->name);
+        std::printf("UTF-8\n");
         return exit_ok;
     }
     if (from.empty() || to.empty())
@@ -254,10 +253,13 @@ void demo(std::FILE *out) {
 }
 
 const Command convert_command{
-    "convert", "convert -f FROM -t TO [FILE...] | convert -l",
+    "convert", "convert -f FROM -t TO [--strict] [-c] [FILE...] | convert -l",
     "Converts the files (standard input when none is given) from character set FROM to TO and\n"
     "writes the result to standard output, in bounded memory. -l lists the character sets.\n"
-    "Input that ends inside a character is converted as far as it goes and reported (exit 1).",
+    "Input that ends inside a character is converted as far as it goes and reported (exit 1).\n"
+    "UTF-8 (or UTF8, any case) can be either side: characters the target lacks and invalid\n"
+    "input become replacements, reported on standard error with the count and the byte offset\n"
+    "of the first; --strict stops before the first instead (exit 1), -c leaves them out.",
     run_convert};
 
 const DemoSection convert_demo{50, "character set conversion (velnls convert)", demo};

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "command.hpp"
-#include "locale/handle.hpp"
 #include "velmnt23/locale.h"
 
 namespace velnls {
@@ -44,7 +43,7 @@ int run_locales(const std::vector<std::string> &args) {
 void print_tables(std::FILE *out) {
     for (const Table &t : tables) std::fprintf(out, "%-12s %u\n", t.word, count_names(t.code));
     LangId handle;
-    vel::locale::init_handle(handle);
+    lihlntoid("", 0, &handle);
     char locale[96];
     std::fprintf(out, "default handle: %s\n", lihidtolang(&handle, locale, sizeof locale));
 }

@@ -23,6 +23,9 @@
 #ifndef VELNLS_MESSAGE_HOME
 #define VELNLS_MESSAGE_HOME ""
 #endif
+#ifndef VELNLS_RELATIVE_MESSAGE_HOME
+#define VELNLS_RELATIVE_MESSAGE_HOME ""
+#endif
 #ifndef VELNLS_BUILD_MESSAGE_HOME
 #define VELNLS_BUILD_MESSAGE_HOME ""
 #endif
@@ -363,12 +366,25 @@ int run_msgdump(const std::vector<std::string> &args) {
 
 // Where the message files are when VORNEX_HOME is not set: the installed ones,
 // else, for a copy that was never installed, the ones its build compiled.
+// The installed message home as seen from where this velnls runs; empty when unknown.
+std::string message_home_beside_executable() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0 || VELNLS_RELATIVE_MESSAGE_HOME[0] == '\0') return "";
+    std::string exe(path, static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return "";
+    return exe.substr(0, slash) + "/" + VELNLS_RELATIVE_MESSAGE_HOME;
+}
+
 void default_message_home() {
     char value[256];
     if (sltbev(nullptr, "VORNEX_HOME", 11, value, 255, 0) >= 0) return;
-    for (const char *home : {VELNLS_MESSAGE_HOME, VELNLS_BUILD_MESSAGE_HOME}) {
-        if (home[0] == '\0' || ::access((std::string(home) + "/DBS").c_str(), F_OK) != 0) continue;
-        sltbes(nullptr, "VORNEX_HOME", 11, home, static_cast<uint32_t>(std::strlen(home)));
+    const std::string beside = message_home_beside_executable();
+    for (const std::string &home : {beside, std::string(VELNLS_MESSAGE_HOME),
+                                    std::string(VELNLS_BUILD_MESSAGE_HOME)}) {
+        if (home.empty() || ::access((home + "/DBS").c_str(), F_OK) != 0) continue;
+        sltbes(nullptr, "VORNEX_HOME", 11, home.c_str(), static_cast<uint32_t>(home.size()));
         return;
     }
 }

@@ -12,6 +12,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include "encoding.hpp"
 #include "locale_arg.hpp"
 #include "sort_runs.hpp"
 
@@ -32,9 +33,9 @@ struct SortOptions {
     bool have_sort = false;
     bool unique = false, check = false, quiet_check = false;
     char separator = '\n';
-    unsigned threads = 0;  // 0: every available processor
-    size_t memory = 0;     // -S in bytes; 0: no bound
-    std::string output;    // -o
+    unsigned threads = 0; // 0: every available processor
+    size_t memory = 0;    // -S in bytes; 0: no bound
+    std::string output;   // -o
     bool have_output = false;
     std::vector<std::string> files;
 };
@@ -96,13 +97,26 @@ int parse_sort_options(const std::vector<std::string> &args, SortOptions &o) {
     };
     const auto flag = [&](char letter) {
         switch (letter) {
-        case 'r': o.order.reverse = true; return true;
-        case 'u': o.unique = true; return true;
-        case 'f': o.order.text.ignore_case = true; return true;
-        case 'c': o.check = true; return true;
-        case 'C': o.check = o.quiet_check = true; return true;
-        case 'z': o.separator = 0; return true;
-        case 's': return true; // always stable
+        case 'r':
+            o.order.reverse = true;
+            return true;
+        case 'u':
+            o.unique = true;
+            return true;
+        case 'f':
+            o.order.text.ignore_case = true;
+            return true;
+        case 'c':
+            o.check = true;
+            return true;
+        case 'C':
+            o.check = o.quiet_check = true;
+            return true;
+        case 'z':
+            o.separator = 0;
+            return true;
+        case 's':
+            return true; // always stable
         }
         return false;
     };
@@ -255,7 +269,7 @@ int check_order(const SortOptions &o, const std::string &input) {
 // Where the sorted lines go: standard output, or for -o a temporary file beside FILE
 // that replaces it once everything is written (so FILE may also be an input).
 class SortOutput {
-public:
+  public:
     explicit SortOutput(const SortOptions &o) : options_(o) {}
     ~SortOutput() {
         if (file_ && file_ != stdout) std::fclose(file_);
@@ -290,7 +304,7 @@ public:
         return exit_ok;
     }
 
-private:
+  private:
     int write_failure(const std::string &what, int error) {
         return failure("sort: cannot write " + what + ": " + std::strerror(error ? error : EIO));
     }
@@ -302,27 +316,36 @@ private:
 int run_sort(const std::vector<std::string> &arguments) {
     if (wants_help(arguments)) return print_help("sort");
     SortOptions o;
-    if (const int rc = parse_sort_options(arguments, o); rc != exit_ok) return rc;
+    std::vector<std::string> args = arguments;
+    Encoding encoding;
+    if (const int rc = encoding.take("sort", args); rc != exit_ok) return rc;
+    if (const int rc = parse_sort_options(args, o); rc != exit_ok) return rc;
     if (const int rc = build_locale("sort", o.locale, o.order.text.handle); rc != exit_ok)
         return rc;
     if (o.have_sort) {
         uint32_t status = 0;
-        const uint16_t index = lipsget(o.sort_name.data(), static_cast<uint32_t>(o.sort_name.size()),
-                                       o.order.text.handle.language, &status);
+        const uint16_t index =
+            lipsget(o.sort_name.data(), static_cast<uint32_t>(o.sort_name.size()),
+                    o.order.text.handle.language, &status);
         if (status != 0) return usage_error("sort: no such sort '" + o.sort_name + "'");
         lipsset(index, &o.order.text.handle);
     }
+    if (encoding.given) o.order.text.encoding = &encoding;
+    EncodingCheck replaced(encoding, lictbn[o.order.text.handle.charset]);
     std::string chunk;
     RunFiles runs;
     const bool bounded = o.memory != 0 && !o.check;
     const int rc = gather(o, chunk, [&](std::string &lines_text) {
         if (!bounded) return true;
+        replaced.add(lines_text);
         std::vector<Line> lines = split_lines(lines_text, o.separator);
         const bool ok = runs.add(lines, o.order, o.threads, o.separator);
         lines_text.clear();
         return ok;
     });
     if (rc != exit_ok) return rc;
+    replaced.add(chunk);
+    replaced.report("sort");
     if (o.check) return check_order(o, chunk);
 
     std::vector<Line> lines = split_lines(chunk, o.separator);
@@ -383,7 +406,7 @@ void print_strings_section(std::FILE *out) {
 const Command sort_command{
     "sort",
     "sort [--locale LOCALE] [--strict] [--sort NAME] [--keys] [-fruzcC] [-t SEP]\n"
-    "           [-k POS1[,POS2]]... [-o FILE] [-S SIZE] [--parallel=N] [FILE...]",
+    "           [-k POS1[,POS2]]... [-o FILE] [-S SIZE] [--parallel=N] [--encoding ENC] [FILE...]",
     "Sorts the lines of the files (standard input by default, or for '-'), text in\n"
     "the handle's charset, stably by the linguistic comparison of the handle built\n"
     "from LOCALE, or from NLS_LANG, and writes them to standard output. A part of\n"
@@ -403,7 +426,10 @@ const Command sort_command{
     "  -S, --buffer-size=SIZE  keep at most about SIZE bytes of input in memory, merging\n"
     "                      sorted runs from temporary files (suffixes b K M G T)\n"
     "  --parallel=N        sort on N threads (default: the processors available)\n"
-    "  -s, --stable        accepted: the sort is always stable",
+    "  -s, --stable        accepted: the sort is always stable\n"
+    "  --encoding ENC      the input is in ENC (UTF-8, or a charset name): lines are\n"
+    "                      compared converted into the handle's charset and written\n"
+    "                      unchanged; characters it lacks are reported as by convert",
     run_sort};
 
 const DemoSection strings_section{25, "a handle from NLS_LANG, and sorting", print_strings_section};

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <exception>
+
 #include <unistd.h>
 
 #include "command.hpp"
@@ -195,5 +197,15 @@ int main(int argc, char **argv) {
         return usage_error("unknown command '" + name + "' (try velnls --help)");
     }
     std::vector<std::string> args(argv + first_arg, argv + argc);
-    return finish_output(c->name, c->run(args));
+    // No exception ends the tool: one that a command lets through is reported as a
+    // failed operation.
+    int status;
+    try {
+        status = c->run(args);
+    } catch (const std::exception &e) {
+        status = failure(std::string(c->name) + ": " + e.what());
+    } catch (...) {
+        status = failure(std::string(c->name) + ": unexpected error");
+    }
+    return finish_output(c->name, status);
 }

@@ -112,7 +112,8 @@ void sort_lines_by_keys(std::vector<Line> &lines, const LineOrder &order, unsign
 } // namespace
 
 void sort_lines(std::vector<Line> &lines, const LineOrder &order, unsigned threads) {
-    if (order.by_keys && order.keys.empty()) {
+    // Keys are built from the lines' own bytes: text in another encoding is compared.
+    if (order.by_keys && order.keys.empty() && !order.text.encoding) {
         sort_lines_by_keys(lines, order, threads);
         return;
     }

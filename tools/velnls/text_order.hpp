@@ -13,12 +13,20 @@
 
 namespace velnls {
 
+struct Encoding;
+struct TextOrder;
+// compare() of texts in another encoding than the handle's charset (encoding.cpp).
+int32_t compare_encoded(const TextOrder &order, const char *a, uint32_t na, const char *b,
+                        uint32_t nb);
+
 struct TextOrder {
     LangId handle{};
     bool ignore_case = false;
+    const Encoding *encoding = nullptr; // --encoding: texts converted for the comparison
 
     // Compares two counted texts under the handle's sort.
     int32_t compare(const char *a, uint32_t na, const char *b, uint32_t nb) const {
+        if (encoding) return compare_encoded(*this, a, na, b, nb);
         NlsStatus st{};
         return ignore_case ? lincml(a, na, b, nb, &handle, &st)
                            : lincmp(a, na, b, nb, &handle, &st);

@@ -1,4 +1,6 @@
-// The character cursor: opening, stepping with shift absorption,
+// The character cursor: opening, stepping with shift absorption (a run of
+// shift bytes at a time, the last one setting the state; a zero byte inside a
+// character ends the step on it),
 // re-aiming, turning to output, and the writes that keep the shift state right.
 #include "chars/charset_data.hpp"
 #include "frame/status.hpp"
@@ -6,22 +8,44 @@
 namespace vel::chars {
 namespace {
 
+bool is_shift(const CharCursor *c, uint8_t byte) noexcept {
+    return byte == c->lang->shift_out || byte == c->lang->shift_in;
+}
+
+// The bytes left before the cursor's limit.
+uint32_t bytes_left(const CharCursor *c) noexcept {
+    const uint32_t used = static_cast<uint32_t>(c->pos - c->start);
+    return used < c->limit ? c->limit - used : 0;
+}
+
+// The offset of a zero byte among the first len bytes at the cursor (within
+// its limit) after the first one; len when there is none. A zero byte inside
+// a character ends the text there, so a step never passes it.
+uint32_t before_zero(const CharCursor *c, uint32_t len) noexcept {
+    const uint32_t left = bytes_left(c);
+    for (uint32_t k = 1; k < len && k < left; ++k)
+        if (c->pos[k] == 0) return k;
+    return len;
+}
+
 // One step of a stateful cursor: the character (1 byte, or the maximum width in
-// a double-byte section) and the shift byte right after it, if any.
+// a double-byte section) and the run of shift bytes right after it, if any; the
+// last shift byte of the run sets the state.
 uint32_t step_stateful(CharCursor *c) noexcept {
     const uint32_t width = (c->shifted && !c->single) ? c->lang->max_width : 1u;
-    const uint32_t used = static_cast<uint32_t>(c->pos - c->start);
-    const uint32_t left = used < c->limit ? c->limit - used : 0;
-    if (left > width) {
-        const uint8_t next = c->pos[width];
-        if (c->shifted ? next == c->lang->shift_in : next == c->lang->shift_out) {
-            c->shifted = !c->shifted;
-            c->pos += width + 1;
-            return width + 1;
-        }
+    const uint32_t left = bytes_left(c);
+    const uint32_t body = before_zero(c, width);
+    if (body < width) {
+        c->pos += body;
+        return body;
     }
-    c->pos += width;
-    return width;
+    uint32_t k = width;
+    while (k < left && is_shift(c, c->pos[k])) {
+        c->shifted = c->pos[k] == c->lang->shift_out ? 1u : 0u;
+        ++k;
+    }
+    c->pos += k;
+    return k;
 }
 
 } // namespace
@@ -36,24 +60,21 @@ static uint32_t open_cursor(const void *buffer, uint32_t length, CharCursor *c, 
     c->shifted = 0;
     c->limit = length;
     c->writing = for_output;
-    if (!c->stateful || for_output || length == 0) return 0;
-    if (b[0] == lang->shift_out) {
-        c->shifted = 1;
-        c->pos++;
-        return 1;
+    if (!c->stateful || for_output) return 0;
+    uint32_t k = 0;
+    while (k < length && is_shift(c, b[k])) {
+        c->shifted = b[k] == lang->shift_out ? 1u : 0u;
+        ++k;
     }
-    if (b[0] == lang->shift_in) {
-        c->pos++;
-        return 1;
-    }
-    return 0;
+    c->pos += k;
+    return k;
 }
 
 } // namespace vel::chars
 
 using namespace vel::chars;
 
-// Opens a cursor over a buffer; returns the leading shift bytes absorbed.
+// Opens a cursor over a buffer; returns the leading shift bytes absorbed (a run of them).
 extern "C" VELMNT23_API uint32_t limopen(const void *buffer, uint32_t length, CharCursor *cursor,
                                          const LangId *lang, uint32_t for_output) noexcept {
     return open_cursor(buffer, length, cursor, lang, for_output);
@@ -65,14 +86,14 @@ extern "C" VELMNT23_API uint32_t limcpen(const void *buffer, uint32_t length, Ch
     return open_cursor(buffer, length, cursor, lang, 0);
 }
 
-// Steps to the next character; returns the bytes stepped, shift byte included.
+// Steps to the next character; returns the bytes stepped, shift bytes included.
 extern "C" VELMNT23_API uint32_t limfwdx(CharCursor *c) noexcept {
     if (c->stateful) return step_stateful(c);
     if (c->single) {
         c->pos++;
         return 1;
     }
-    const uint32_t n = (class_table(c->lang)[*c->pos] & 3u) + 1u;
+    const uint32_t n = before_zero(c, (class_table(c->lang)[*c->pos] & 3u) + 1u);
     c->pos += n;
     return n;
 }
