@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -547,6 +548,62 @@ Call run_stream_char(int, const Case &c, uint8_t *out, uint32_t room) {
     return {0, st.status_code, written(d, out)};
 }
 
+Call run_raw_copy(int fn, const Case &c, uint8_t *out, uint32_t room) {
+    static decltype(&lircop) const f[] = {lircop, lircpl, lircpu, lirmcp};
+    LangId h = handle_of(c.locale);
+    NlsStatus st{};
+    const uint32_t n = f[fn](reinterpret_cast<char *>(out), room, c.text.data(),
+                             static_cast<uint32_t>(c.text.size()), &h, &st);
+    return {n, st.status_code, n};
+}
+
+int32_t print_through_va_list(LsfContext *ctx, char *out, uint32_t room, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int32_t n = lsfpv(ctx, out, room, format, args);
+    va_end(args);
+    return n;
+}
+
+Call run_printer(int fn, const Case &c, uint8_t *out, uint32_t room) {
+    LangId h = handle_of(c.locale);
+    LsfContext *ctx = lsfini(&h);
+    char *o = reinterpret_cast<char *>(out);
+    int32_t n = -1;
+    if (fn == 0) {
+        n = lsfp(ctx, o, room, "%d [%s] %5.2f|%x", LSF_INT, c.value, LSF_STRING, c.text.c_str(),
+                 LSF_DOUBLE, 3.14159, LSF_INT, 255, 0);
+    } else if (fn == 1) {
+        n = print_through_va_list(ctx, o, room, "%d [%s] %5.2f|%x", LSF_INT, c.value, LSF_STRING,
+                                  c.text.c_str(), LSF_DOUBLE, 3.14159, LSF_INT, 255, 0);
+    } else {
+        LsfArgList *list = lsfdl(ctx, LSF_INT, c.value, LSF_STRING, c.text.c_str(), LSF_DOUBLE,
+                                 3.14159, LSF_INT, 255, 0);
+        n = lsfpd(ctx, o, room, "%d [%s] %5.2f|%x", list);
+        lsfdrm(ctx, list);
+    }
+    lsfcln(ctx);
+    return {n, 0, n < 0 ? 0u : static_cast<uint32_t>(n)};
+}
+
+Call run_utf8(int fn, const Case &c, uint8_t *out, uint32_t room) {
+    NlsStatus st{};
+    const CharsetDesc *cs = charset_of(c.locale);
+    const auto len = static_cast<uint32_t>(c.text.size());
+    if (fn == 0) {
+        const uint32_t n =
+            velcs2u8(out, room, c.text.data(), cs, len, VEL_UTF8_FINAL, nullptr, &st);
+        return {n, st.status_code, n};
+    }
+    std::string utf8(4 * len + 8, '\0');
+    NlsStatus first{};
+    utf8.resize(velcs2u8(utf8.data(), static_cast<uint32_t>(utf8.size()), c.text.data(), cs, len,
+                         VEL_UTF8_FINAL, nullptr, &first));
+    const uint32_t n = velu82cs(out, cs, room, utf8.data(), static_cast<uint32_t>(utf8.size()),
+                                VEL_UTF8_FINAL, nullptr, &st);
+    return {n, st.status_code, n};
+}
+
 // ---- The table --------------------------------------------------------------
 
 const Rule kTermCut{Kind::Prefix, 1, true, 1};
@@ -578,7 +635,9 @@ std::vector<Row> rows() {
     // Counted strings never fail: a short copy is whole characters and status 0.
     t.push_back({"lincop lincpm lincps lincpl lincpu", counted(3), texts({kSjis, kMixed}),
                  run_counted_copy});
-    t.push_back({"lincat", counted(3), texts({kSjis}), run_lincat});
+    Rule append = counted(3);
+    append.short_status = NLS_NO_ROOM; // an append cut short says so
+    t.push_back({"lincat", append, texts({kSjis}), run_lincat});
     t.push_back({"linm2w", counted(4), texts({kSjis}), run_m2w});
     t.push_back({"linw2m", counted(3), texts({kSjis}), run_w2m});
     // Cursor copies stop at the room with whole characters and no error; the base-letter
@@ -745,6 +804,23 @@ std::vector<Row> rows() {
                  {{"JAPANESE_JAPAN.JA16SJIS", "\x88\x9f"},
                   {"JAPANESE_JAPAN.JA16DBCS", in_charset("JAPANESE_JAPAN.JA16DBCS", "\x88\x9f")}},
                  run_stream_char});
+    // Raw counted copies take whole characters within the room, and never fail.
+    t.push_back({"lircop lircpl lircpu lirmcp",
+                 {Kind::Prefix, 0, false, 3},
+                 texts({kSjis, kMixed}),
+                 run_raw_copy});
+    // The printer ends a text that does not fit with whole characters within the size.
+    t.push_back({"lsfp lsfpv lsfpd",
+                 {Kind::Prefix, 0, false, 3},
+                 {{"AMERICAN_AMERICA.US7ASCII", "text", -42},
+                  {"JAPANESE_JAPAN.JA16SJIS", kSjis, 7},
+                  {"JAPANESE_JAPAN.JA16DBCS", in_charset("JAPANESE_JAPAN.JA16DBCS", kSjis), 7}},
+                 run_printer});
+    // UTF-8 conversions stop before the first character that does not fit, status 6.
+    t.push_back({"velcs2u8 velu82cs",
+                 {Kind::Prefix, 0, false, 4, 0, false, NLS_NO_ROOM},
+                 texts({kSjis, kMixed}),
+                 run_utf8});
     return t;
 }
 
@@ -897,9 +973,10 @@ TEST(Capacity, EveryWriterKeepsItsFamilysRule) {
 }
 
 // Exported names that write no caller buffer of stated capacity, by reason: readers and
-// predicates, fixed-size records or documented maximum sizes, outputs sized by the input,
-// writers through the caller's callbacks, and cursor primitives that write one character
-// at the position without a room.
+// predicates, records, fixed-size outputs or documented maximum sizes (a number, a
+// model's width), outputs sized by the input, terminated results whose destination the
+// caller sizes for the whole result, writers through the caller's callbacks, and cursor
+// primitives that write one character at the position without a room.
 const std::map<std::string, std::string> &no_capacity() {
     static const std::map<std::string, std::string> m = [] {
         const std::pair<const char *, const char *> groups[] = {
@@ -909,7 +986,10 @@ const std::map<std::string, std::string> &no_capacity() {
              "liwalnx liwalpx liwblax liwcntx liwdigx liwgrax liwlowx liwprix liwpunx liwspax "
              "liwuppx liwxdix limdspx liwdspx limctv lim2wlx lim2wux liwc2lx liwc2ux liwcicx "
              "lix7bit lixliga lixclig lixfcm lixscm lixgsc liovid limcmp limcml limbeqx limnceq "
-             "liwwsg licmult licsing licdone liplget liptget lipcget lipsget lipuget lipname "
+             "liscmp liscml lihscmp lihsncmp lihslcmp lihslncmp lihlfind lilfind lilfndl "
+             "lihuscalar "
+             "velcs2uni veluni2cs ldtpv ldtsdd ldtdyn lnmgfs liwwsg licmult licsing licdone "
+             "liplget liptget lipcget lipsget lipuget lipname "
              "lihasc lihcsn lihchtoid lihci2h lihh2ci lihdtchid lihdata lihninfo linbyte linchar "
              "lindisp linvalid linrsp lincmp lincml liicmp liicml liicms liicmi lircmp lircml "
              "lihlncm liibyte liiskip liiskcx liivalid liisch liifnd lmemlcomp lmemcpp lmemsub "
@@ -918,14 +998,16 @@ const std::map<std::string, std::string> &no_capacity() {
              "litrmm lit24s lit2ws lith24 lith2w lnmscn ligu2l ligfar ligast ligcln ligratio "
              "ligncc lignch liacmw liaratio liamul liawmb liaa2w lmsrtrm lunoop"},
             {"record",
-             "liplset liptset lipcset lipsset lihlntoid lihntid lihcrenv lihcurrlangid lihenv "
+             "ldtstd lnmpfl lsfini lsfsli lsfcln lsfdl lsfdlv lsfdi lsfdiv lsfdrm liplset liptset "
+             "lipcset lipsset lihlntoid lihntid lihcrenv lihcurrlangid lihenv "
              "lihlmod lihnmod lihlck lihcnv lihlod sldtgd ldtfxd ldtjtc ldtdyc ldtdtd ldtdfd "
              "ldtftd ldtite ldtadm ldtads ldtnxd ldtldd ldttrn ldtrnd ldtini lmsritd lmsrip lmsrid "
              "lmsritp lmsrcbn slerop slercr slercl slercc sltbes velregset velregclear lmfegks "
              "lmfechk lmfeecb lmfebtl lnmsni lnmnur ligsrg ligmbs lighcm ligpth ligful "
              "liphlc lipsle liplcv lnmqosb slercw smaacb"},
             {"fixed",
-             "lnmqaos lnmmul lnmdiv lnmneg lnmabs lnminc lnmmin lnmqsbo lnmqnrm lnmqprs lnmren "
+             "lnmnft lnmnfn lnmfcn lnmqaos lnmmul lnmdiv lnmneg lnmabs lnminc lnmmin lnmqsbo "
+             "lnmqnrm lnmqprs lnmren "
              "lnmcpn lnmrou lnmtru lnmfpr lnmsca lnmflo lnmmod lnmsqr lnmpow lnmbex lnmln lnmlog "
              "lnmqtra ldtdyf ldtsbm lmf42b lmfw2b lmf42h lmfd2e lmfelth lmfeltb lmfedip lmfeuip "
              "lmfedlr lmfeulr lmfede lmfedsb lmfesbl lmfedp lmfec1c lmfec1d lmfec2c lmfec2d "
@@ -934,7 +1016,10 @@ const std::map<std::string, std::string> &no_capacity() {
              "lbitvu lbitvpk lbitvcp lbitvo lbitvx lmema2e lmeme2a lmemlo lmemup lmemcps lstrcp "
              "lstrlo lstrup lstrpd lstrrj lstrcpn lihmcnv lintrn slerrd slswap lmfclr lmfsrt "
              "lmfsrx"},
-            {"callback", "ligstr ligstm limnsp limnspt"},
+            {"callback", "ligstr ligstm limnsp limnspt lnmnfterf"},
+            {"unbounded",
+             "liscop liscat liscpl liscpu lisbas lism2w lisw2m lihslwr lihsupr lihmlwr lihmupr "
+             "lihmcap"},
             {"converter",
              "ligrs2s ligra2j ligrj2a ligrj2s ligrs2j ligrs2i ligri2s ligrk2i ligri2k ligrs2t "
              "ligrt2s ligrd2t ligrt2d ligrv2j ligrj2v ligr325 ligr523 ligrc2b ligrb2c"},
