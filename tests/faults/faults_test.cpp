@@ -274,3 +274,49 @@ TEST(AllocationFaults, WorkAreaThatCannotBeAllocatedIsANullArea) {
 }
 
 } // namespace
+
+namespace {
+
+// The printer's context and argument lists under every allocation they make: each
+// failure is a null result (or -1 from the printing call), what was built before it is
+// released (LeakSanitizer), and the caller's list and buffer stay as they were.
+TEST(AllocationFaults, PrinterContextAndListsThatCannotBeAllocated) {
+    {
+        Inject in(fault(&Faults::alloc_fails, 1));
+        EXPECT_EQ(lsfini(nullptr), nullptr);
+    }
+    LsfContext *ctx = lsfini(nullptr);
+    ASSERT_NE(ctx, nullptr);
+    // A list of two copied strings and a number makes four allocations: the copies,
+    // then the list and its items.
+    for (uint32_t at = 1; at <= 4; ++at) {
+        SCOPED_TRACE("allocation " + std::to_string(at));
+        Inject in(fault(&Faults::alloc_fails, at));
+        EXPECT_EQ(lsfdl(ctx, LSF_STRING, "one", LSF_INT, 2, LSF_STRING, "three", 0), nullptr);
+    }
+    {
+        // Printing from typed arguments builds its list without allocating.
+        char buffer[40];
+        std::memset(buffer, kGuard, sizeof buffer);
+        Inject in(always(&Faults::alloc_fails));
+        EXPECT_EQ(lsfp(ctx, buffer + 8, 24, "%s %d %s", LSF_STRING, "one", LSF_INT, 2, LSF_STRING,
+                       "three", 0),
+                  11);
+        EXPECT_STREQ(buffer + 8, "one 2 three");
+        for (size_t i = 0; i < sizeof buffer; ++i)
+            if (i < 8 || i >= 32) ASSERT_EQ(static_cast<uint8_t>(buffer[i]), kGuard) << i;
+    }
+    LsfArgList *list = lsfdl(ctx, LSF_INT, 1, 0);
+    ASSERT_NE(list, nullptr);
+    for (uint32_t at = 1; at <= 2; ++at) {
+        Inject in(fault(&Faults::alloc_fails, at));
+        EXPECT_EQ(lsfdi(ctx, list, LSF_STRING, "first"), nullptr) << at;
+    }
+    char out[16];
+    EXPECT_EQ(lsfpd(ctx, out, sizeof out, "%d", list), 1);
+    EXPECT_STREQ(out, "1");
+    EXPECT_EQ(lsfdrm(ctx, list), 0);
+    lsfcln(ctx);
+}
+
+} // namespace
