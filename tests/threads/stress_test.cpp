@@ -130,6 +130,18 @@ void date_work(std::mt19937 &rng, Digest &d) {
                 char out[256];
                 const uint32_t len = ldtdts(&ctx, out, sizeof out, &date, n ? compiled : nullptr);
                 d.add(out, len);
+                if (n) { // read the printed text back with the input form of the same model
+                    uint8_t in_form[255];
+                    const uint32_t k = ldtsti(&ctx, m, static_cast<uint8_t>(std::strlen(m)),
+                                              in_form, sizeof in_form);
+                    DateRec back{};
+                    try {
+                        ldtstd(&ctx, &back, &date, out, len, k ? in_form : nullptr);
+                        d.add(&back, sizeof back);
+                    } catch (int code) {
+                        d.add(static_cast<uint64_t>(code));
+                    }
+                }
                 TimeRec t{date.second,
                           date.minute,
                           date.hour,
@@ -191,9 +203,44 @@ void message_work(std::mt19937 &rng, Digest &d) {
     }
 }
 
+// Number format models and the formatted printer, each thread with its own context.
+void format_work(std::mt19937 &rng, Digest &d) {
+    static const char *models[] = {"999G999D99", "S0000.00",   "$9,999.99MI", "9.999EEEE",
+                                   "RN",         "FML999D9PR", "XXXX"};
+    static const char *locales[] = {"AMERICAN_AMERICA.US7ASCII", "GERMAN_GERMANY.WE8ISO8859P1",
+                                    "JAPANESE_JAPAN.JA16SJIS"};
+    for (const char *l : locales) {
+        LangId h = handle(l);
+        LsfContext *ctx = lsfini(&h);
+        for (const char *m : models) {
+            const std::string literal =
+                std::to_string(rng() % 100000) + "." + std::to_string(rng() % 100);
+            uint8_t num[22];
+            uint32_t nl = 0, used = 0;
+            lnmcpn(literal.data(), static_cast<uint32_t>(literal.size()), num, &nl, 0, 0, 0, 0,
+                   &used, nullptr);
+            NumFormat fmt{};
+            lnmpfl(m, static_cast<uint32_t>(std::strlen(m)), &fmt, &h);
+            char out[256];
+            const uint32_t w = lnmnft(num, static_cast<int32_t>(nl), &fmt, out, &h);
+            d.add(out, w);
+            uint8_t back[22];
+            uint32_t bl = 0;
+            lnmfcn(out, w, &fmt, back, &bl, &h);
+            d.add(back, bl);
+            const int32_t p =
+                lsfp(ctx, out, sizeof out, "%s=%08.3f %d %x [%-6s]", LSF_STRING, m, LSF_DOUBLE,
+                     static_cast<double>(rng() % 10000) / 7.0, LSF_INT, static_cast<int32_t>(rng()),
+                     LSF_INT, static_cast<int32_t>(rng()), LSF_STRING, l, 0);
+            if (p > 0) d.add(out, static_cast<size_t>(p));
+        }
+        lsfcln(ctx);
+    }
+}
+
 using Work = void (*)(std::mt19937 &, Digest &);
-const Work works[] = {convert_work, compare_work, number_work,
-                      date_work,    sortkey_work, message_work};
+const Work works[] = {convert_work, compare_work, number_work, date_work,
+                      sortkey_work, message_work, format_work};
 
 // The digest of every piece of work, in order, from one seed.
 uint64_t run_all(uint32_t seed, int rounds) {
