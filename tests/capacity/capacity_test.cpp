@@ -544,8 +544,8 @@ Call run_stream_char(int, const Case &c, uint8_t *out, uint32_t room) {
     CharCursor d = out_cursor(out, room + kGuardBytes, &h);
     ByteSource src{&c.text, 0};
     uint32_t at_end = 0;
-    limnsg(next_byte, &src, &d, room, &st, &at_end);
-    return {0, st.status_code, written(d, out)};
+    const uint32_t code = limnsg(next_byte, &src, &d, room, &st, &at_end);
+    return {code, st.status_code, st.result}; // the result word: the bytes stored
 }
 
 Call run_raw_copy(int fn, const Case &c, uint8_t *out, uint32_t room) {
@@ -960,6 +960,7 @@ TEST(Capacity, EveryWriterKeepsItsFamilysRule) {
                     EXPECT_GE(exact, ref.call.len + row.rule.extra);
                 }
                 ASSERT_LT(exact, kBigRoom);
+                ASSERT_GT(ref.call.len, 0u) << "an input that writes nothing tests no room";
                 std::set<uint32_t> rooms{0, 1, exact, exact + 1};
                 if (exact > 0) rooms.insert(exact - 1);
                 for (uint32_t room : rooms) {

@@ -320,3 +320,51 @@ TEST(AllocationFaults, PrinterContextAndListsThatCannotBeAllocated) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AllocationFaults, SettingThatCannotBeAllocatedIsNoMemory) {
+    unsetenv("VRX_FAULT_PROBE");
+    OsStatus st{};
+    {
+        Inject in(fault(&Faults::alloc_fails, 1));
+        EXPECT_EQ(sltbes(&st, "VRX_FAULT_PROBE", 15, "value", 5), 0);
+    }
+    EXPECT_EQ(st.error_code, OS_NO_MEMORY);
+    EXPECT_EQ(std::getenv("VRX_FAULT_PROBE"), nullptr);
+    EXPECT_EQ(sltbes(&st, "VRX_FAULT_PROBE", 15, "value", 5), 1);
+    EXPECT_STREQ(std::getenv("VRX_FAULT_PROBE"), "value");
+    unsetenv("VRX_FAULT_PROBE");
+}
+
+// Failures the platform itself reports, without the hook.
+TEST(FileFaults, CloseOfADescriptorClosedBehindTheHandle) {
+    TempDir dir;
+    const std::string path = dir.put("data.bin", "abc");
+    OsStatus st{};
+    SlFile f = SLFILE_INVALID;
+    slerop(&st, &f, path.c_str());
+    ASSERT_EQ(st.error_code, 0u);
+    ASSERT_EQ(close(f), 0);
+    slercl(&st, &f);
+    EXPECT_EQ(st.error_code, OS_CLOSE_FAILED);
+    EXPECT_EQ(st.message_number, 202u);
+    EXPECT_EQ(st.os_error, static_cast<uint32_t>(EBADF));
+    EXPECT_EQ(f, SLFILE_INVALID);
+}
+
+TEST_F(MessageFaults, MessageFileThatIsADirectoryIsNoFile) {
+    lmsritp(&h_, "P", "F", nullptr, nullptr, &size_, dir_.path().c_str());
+    EXPECT_EQ(h_.state, LMSR_STATE_NO_FILE);
+    EXPECT_EQ(size_, 0u);
+    EXPECT_NE(lookup(10).find("No message file"), std::string::npos);
+}
+
+TEST_F(MessageFaults, DirectoryTooLongForAFileNameIsNoFile) {
+    const std::string longdir = "/" + std::string(300, 'd');
+    lmsrid(&h_, longdir.c_str(), "P", "F", nullptr, nullptr, &size_);
+    EXPECT_EQ(h_.state, LMSR_STATE_NO_FILE);
+    EXPECT_EQ(size_, 0u);
+}
+
+} // namespace
