@@ -72,7 +72,8 @@ struct Case {
     const char *locale;
     std::string text;
     int32_t value = 0;
-    uint32_t exact = 0; // Field rows: the natural width
+    uint32_t exact = 0;         // Field rows: the natural width
+    const char *sort = nullptr; // a sort set on the handle, when given
 };
 
 using Runner = Call (*)(int fn, const Case &c, uint8_t *out, uint32_t room);
@@ -87,6 +88,12 @@ struct Row {
 LangId handle_of(const char *locale) {
     LangId h{};
     lihlntoid(locale, static_cast<uint32_t>(std::strlen(locale)), &h);
+    return h;
+}
+
+LangId handle_of(const Case &c) {
+    LangId h = handle_of(c.locale);
+    if (c.sort) lihlmod(&h, c.sort, static_cast<uint32_t>(std::strlen(c.sort)), LIH_SET_SORT, 0, 0);
     return h;
 }
 
@@ -213,7 +220,7 @@ Call run_w2m(int, const Case &c, uint8_t *out, uint32_t room) {
 
 // The cursor copy workers: the room bounds them, the cursor's limit reaches past it.
 Call run_cursor_copy(int fn, const Case &c, uint8_t *out, uint32_t room) {
-    LangId h = handle_of(c.locale);
+    LangId h = handle_of(c);
     NlsStatus st{};
     CharCursor d = out_cursor(out, room + kGuardBytes, &h);
     CharCursor s{};
@@ -512,7 +519,7 @@ Call run_cache_area(int, const Case &, uint8_t *out, uint32_t room) {
 }
 
 Call run_pad(int fn, const Case &c, uint8_t *out, uint32_t room) {
-    LangId h = handle_of(c.locale);
+    LangId h = handle_of(c);
     NlsStatus st{};
     CharCursor d = out_cursor(out, room, &h);
     uint32_t n = 0;
@@ -662,9 +669,15 @@ std::vector<Row> rows() {
                  }});
     Rule base{Kind::Prefix, 0, false, 3, 0, false, NLS_NO_ROOM};
     base.min_room = 1; // room 0 copies nothing and reports nothing
-    t.push_back(
-        {"liibas", base, texts({kSjis, kMixed}),
-         [](int, const Case &c, uint8_t *o, uint32_t r) { return run_cursor_copy(9, c, o, r); }});
+    std::vector<Case> bases = texts({kSjis, kMixed});
+    for (const char *sort : {"XGERMAN", "XDUTCH", "GERMAN"}) // base rules and base tables
+        for (const char *text : {"Stra\xDF"
+                                 "e \xC6on IJs",
+                                 "\xC4\xD6\xDC\xE4\xF6\xFC\xDF"})
+            bases.push_back({"GERMAN_GERMANY.WE8ISO8859P1", text, 0, 0, sort});
+    t.push_back({"liibas", base, bases, [](int, const Case &c, uint8_t *o, uint32_t r) {
+                     return run_cursor_copy(9, c, o, r);
+                 }});
     t.push_back({"lirrep",
                  {Kind::Prefix, 0, false, 3},
                  texts({"abcb", "\x82\xa0"
@@ -794,6 +807,13 @@ std::vector<Row> rows() {
     pad.min_room = 3; // shorter than the text: error 6, nothing written
     pad.min_room_status = NLS_NO_ROOM;
     t.push_back({"liipad", pad, {{"AMERICAN_AMERICA.US7ASCII", "abc"}}, run_pad});
+    Rule wide_pad = pad;
+    wide_pad.min_room = 6; // the shift-out, two double-byte characters and the shift-in
+    t.push_back(
+        {"liipad",
+         wide_pad,
+         {{"JAPANESE_JAPAN.JA16DBCS", in_charset("JAPANESE_JAPAN.JA16DBCS", "\x82\xa0\x82\xa2")}},
+         run_pad});
     t.push_back(
         {"liipdc liipdd",
          {Kind::AllOrNothing, 0, false, 1, 0, false, NLS_NO_ROOM, false},
