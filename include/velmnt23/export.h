@@ -1,4 +1,5 @@
-/* Export and linkage macros shared by every public header of the library. */
+/** \file
+ * Export and linkage macros shared by every public header of the library. */
 #ifndef VELMNT23_EXPORT_H
 #define VELMNT23_EXPORT_H
 

@@ -1,4 +1,5 @@
-/* The formatted printer: "%" directives over typed argument lists. */
+/** \file
+ * The formatted printer: "%" directives over typed argument lists. */
 #ifndef VELMNT23_FORMAT_H
 #define VELMNT23_FORMAT_H
 
@@ -11,7 +12,7 @@
 
 VELMNT23_BEGIN_DECLS
 
-/*
+/**
  * Typed arguments. In a variadic list every argument is a type code (an int)
  * followed by its values, and the list ends with the code 0:
  *
@@ -65,17 +66,17 @@ enum {
     LSF_POINTER_SILENT = 32
 };
 
-/* The most arguments a list holds. */
+/** The most arguments a list holds. */
 #define LSF_MAX_ARGS 30
 
-/* A value word of an argument item: a byte, a 16- or 32-bit value, a pointer. */
+/** A value word of an argument item: a byte, a 16- or 32-bit value, a pointer. */
 typedef union LsfValue {
-    uint32_t word;
-    const void *pointer;
-    void *copy; /* data the list owns */
+    uint32_t word;        /**< a byte, 16- or 32-bit value, or half of a double */
+    const void *pointer;  /**< data the list refers to */
+    void *copy; /**< data the list owns */
 } LsfValue;
 
-/*
+/**
  * One argument item. A double is held as its two 32-bit halves in native
  * order (value.word, second.word). For copied data (codes 25 to 28, 30 and 31)
  * value.copy is the list's copy, zero-terminated, second.word the number of
@@ -84,45 +85,47 @@ typedef union LsfValue {
  * 25/26: the string's length with its terminator).
  */
 typedef struct LsfArg {
-    uint32_t type; /* 0 ends the list */
-    LsfValue value;
-    LsfValue second;
-    uint32_t length;
+    uint32_t type; /**< 0 ends the list */
+    LsfValue value;  /**< the value, or the first half of a double */
+    LsfValue second; /**< the second half of a double, or the bytes copied */
+    uint32_t length; /**< bytes or characters to print (copied data) */
 } LsfArg;
 
-/* An argument list: two words (both 0) and the items, ending with type 0. */
+/** An argument list: two words (both 0) and the items, ending with type 0. */
 typedef struct LsfArgList {
-    uint32_t reserved[2];
-    LsfArg *items;
+    uint32_t reserved[2]; /**< both 0 */
+    LsfArg *items;        /**< the items, ended by type 0 */
 } LsfArgList;
 
-/*
+/**
  * The printer context is a language handle the printer owns: its charset and
  * decimal character serve every printing call.
  */
 typedef LangId LsfContext;
 
-/* A new context filled as by lsfsli; null when memory is exhausted. */
+/** A new context filled as by lsfsli; null when memory is exhausted. */
 VELMNT23_API LsfContext *lsfini(const LangId *lang) VELMNT23_NOEXCEPT;
-/* Copies lang into the context; a null lang gives the current language (NLS_LANG). */
+/** Copies lang into the context; a null lang gives the current language (NLS_LANG). */
 VELMNT23_API void lsfsli(LsfContext *ctx, const LangId *lang) VELMNT23_NOEXCEPT;
-/* Releases a context (null is ignored). */
+/** Releases a context (null is ignored). */
 VELMNT23_API void lsfcln(LsfContext *ctx) VELMNT23_NOEXCEPT;
 
-/* A new list from typed arguments ending with 0; null for more than 30 or no memory. */
+/** A new list from typed arguments ending with 0; null for more than 30 or no memory. */
 VELMNT23_API LsfArgList *lsfdl(LsfContext *ctx, ...) VELMNT23_NOEXCEPT;
+/** lsfdl with a va_list of the typed arguments. */
 VELMNT23_API LsfArgList *lsfdlv(LsfContext *ctx, va_list args) VELMNT23_NOEXCEPT;
-/*
+/**
  * Inserts one typed argument as argument 1 (the others move up) and returns
  * the list; null (the list unchanged) when it would exceed 30 arguments, the
  * argument is not accepted or memory is exhausted.
  */
 VELMNT23_API LsfArgList *lsfdi(LsfContext *ctx, LsfArgList *list, ...) VELMNT23_NOEXCEPT;
+/** lsfdi with a va_list holding the one typed argument. */
 VELMNT23_API LsfArgList *lsfdiv(LsfContext *ctx, LsfArgList *list, va_list args) VELMNT23_NOEXCEPT;
-/* Releases a list and its copies: 0, or -1 (nothing released) for more than 30 items. */
+/** Releases a list and its copies: 0, or -1 (nothing released) for more than 30 items. */
 VELMNT23_API int32_t lsfdrm(LsfContext *ctx, LsfArgList *list) VELMNT23_NOEXCEPT;
 
-/*
+/**
  * Prints format with the arguments into buffer (size bytes, cleared first)
  * and returns the bytes written; nothing is ever written beyond size. Output
  * that does not fit ends the output there (it is always a prefix of the full
@@ -143,8 +146,10 @@ VELMNT23_API int32_t lsfdrm(LsfContext *ctx, LsfArgList *list) VELMNT23_NOEXCEPT
  */
 VELMNT23_API int32_t lsfp(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
                           ...) VELMNT23_NOEXCEPT;
+/** lsfp with a va_list of the typed arguments; -1 when the list cannot be built. */
 VELMNT23_API int32_t lsfpv(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
                            va_list args) VELMNT23_NOEXCEPT;
+/** lsfp with an argument list built by lsfdl (the list is not released). */
 VELMNT23_API int32_t lsfpd(LsfContext *ctx, char *buffer, uint32_t size, const char *format,
                            const LsfArgList *list) VELMNT23_NOEXCEPT;
 

@@ -1,4 +1,5 @@
-/* Sort keys, whose unsigned bytewise order is the linguistic order of their
+/** \file
+ * Sort keys, whose unsigned bytewise order is the linguistic order of their
    texts, and the upper-cased, charset-independent normal forms of text. */
 #ifndef VELMNT23_SORTKEYS_H
 #define VELMNT23_SORTKEYS_H
@@ -10,7 +11,7 @@
 
 VELMNT23_BEGIN_DECLS
 
-/*
+/**
  * Sort keys. A key is built in key within room bytes and its length returned;
  * a key that did not take the whole text says so through *remaining or the
  * status count. Under a linguistic sort a key is the primary weights ended by
@@ -37,11 +38,11 @@ VELMNT23_BEGIN_DECLS
  */
 VELMNT23_API uint32_t lihmcoll(uint8_t *key, uint32_t room, const char *text, uint32_t count,
                                uint32_t *remaining, const LangId *lang) VELMNT23_NOEXCEPT;
-/* The status count receives the text bytes consumed. */
+/** The status count receives the text bytes consumed. */
 VELMNT23_API uint32_t lirmcl(uint8_t *key, uint32_t room, const char *text, uint32_t count,
                              const LangId *lang, NlsStatus *status) VELMNT23_NOEXCEPT;
 
-/*
+/**
  * Normal forms: one 16-bit unit per character of the upper-cased text, at most
  * room / 2 units; the result is the bytes written. charset null means the
  * first charset (7-bit ASCII).
@@ -50,12 +51,15 @@ VELMNT23_API uint32_t lirmcl(uint8_t *key, uint32_t room, const char *text, uint
  *            converted (at most 512 bytes of it) into the charset of id 1.
  *   lihmnorm native byte order; single-byte text as the bytes of the
  *            charset's base charset, multibyte text as lipmno folds it.
+ * Both return 0 for a null dest, or a null text with a nonzero count.
  */
 VELMNT23_API uint32_t lirnorm(uint8_t *dest, uint32_t room, const char *text, uint32_t count,
                               const CharsetDesc *charset) VELMNT23_NOEXCEPT;
+/** The native-order normal form of the count bytes of text (see lirnorm); 0
+   for a null dest, or a null text with a count. */
 VELMNT23_API uint32_t lihmnorm(uint8_t *dest, uint32_t room, const char *text, uint32_t count,
                                const CharsetDesc *charset) VELMNT23_NOEXCEPT;
-/*
+/**
  * Multibyte text to 16-bit character codes (native order), codes_length bytes
  * of capacity: each whole character within text_length, upper-cased and
  * folded from its bytes b0..b3 as b0; b0*256+b1; (b1*256+b2)^b0;

@@ -1,4 +1,5 @@
-/* Extension: conversion between every built-in charset and UTF-8, and the
+/** \file
+ * Extension: conversion between every built-in charset and UTF-8, and the
    Unicode scalar of each character. Not part of the library's original
    interface; the names carry the vel prefix of the library's extras. */
 #ifndef VELMNT23_UNICODE_H
@@ -12,7 +13,7 @@
 
 VELMNT23_BEGIN_DECLS
 
-/*
+/**
  * The state of a conversion to or from UTF-8 that goes on across buffers.
  * Set it to zero before the first call of a text and pass it to every call of
  * that text; one state per text and direction.
@@ -29,21 +30,21 @@ VELMNT23_BEGIN_DECLS
  * counts add up over the calls; the caller may reset them.
  */
 typedef struct VelUtf8State {
-    uint8_t pending[4];
-    uint8_t pending_length;
-    uint8_t in_shifted;
-    uint8_t out_shifted;
-    uint8_t reserved;
-    uint32_t replaced;
-    uint32_t invalid;
+    uint8_t pending[4];     /**< bytes of a character begun in the previous input */
+    uint8_t pending_length; /**< how many of pending are in use */
+    uint8_t in_shifted;     /**< 1 inside a double-byte section of the source */
+    uint8_t out_shifted;    /**< 1 inside a double-byte section of the target */
+    uint8_t reserved;       /**< unused, 0 */
+    uint32_t replaced;      /**< characters written as a nearest letter or replacement */
+    uint32_t invalid;       /**< input sequences that were no character */
 } VelUtf8State;
 
-/* The input ends with this call: an incomplete character at its end is
+/** The input ends with this call: an incomplete character at its end is
    invalid, and a stateful target left in a double-byte section is closed
    with its shift-in byte. */
 #define VEL_UTF8_FINAL 1u
 
-/*
+/**
  * Converts src_length bytes at src, text in charset src_cs, into UTF-8 at dst
  * (at most dst_room bytes); returns the bytes written. Characters are never
  * split: the output holds whole UTF-8 sequences only. Characters with no
@@ -60,7 +61,7 @@ VELMNT23_API uint32_t velcs2u8(void *dst, uint32_t dst_room, const void *src,
                                const CharsetDesc *src_cs, uint32_t src_length, uint32_t flags,
                                VelUtf8State *state, NlsStatus *status) VELMNT23_NOEXCEPT;
 
-/*
+/**
  * Converts src_length bytes of UTF-8 at src into charset dst_cs at dst (at
  * most dst_room bytes); returns the bytes written. A character the charset
  * lacks becomes its base letter where the library's tables know one, else the
@@ -84,7 +85,7 @@ VELMNT23_API uint32_t velu82cs(void *dst, const CharsetDesc *dst_cs, uint32_t ds
                                const void *src, uint32_t src_length, uint32_t flags,
                                VelUtf8State *state, NlsStatus *status) VELMNT23_NOEXCEPT;
 
-/*
+/**
  * The Unicode scalar of the character with wide code `code` in charset cs (a
  * byte value in a single-byte charset; in a multibyte charset the character's
  * bytes, first byte most significant, without shift bytes). Returns 1 and
@@ -93,7 +94,7 @@ VELMNT23_API uint32_t velu82cs(void *dst, const CharsetDesc *dst_cs, uint32_t ds
 VELMNT23_API int32_t velcs2uni(const CharsetDesc *cs, uint32_t code,
                                uint32_t *scalar) VELMNT23_NOEXCEPT;
 
-/*
+/**
  * The wide code of the Unicode scalar in charset cs (the first of the
  * characters that map to it). Returns 1 and stores the code, or 0 when the
  * charset has no character for it.

@@ -1,4 +1,5 @@
-/* VELMNT23, the portable locale runtime library: every public header. */
+/** \file
+ * VELMNT23, the portable locale runtime library: every public header. */
 #ifndef VELMNT23_H
 #define VELMNT23_H
 

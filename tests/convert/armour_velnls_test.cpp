@@ -78,7 +78,7 @@ TEST(VelnlsArmour, Errors) {
     EXPECT_EQ(r.status, 2);
     r = veltest::velnls({"armour", "-c", "NOSUCH"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "velnls: no such character set 'NOSUCH'\n");
+    EXPECT_EQ(r.err, "velnls: armour: unknown character set 'NOSUCH'\n");
     r = veltest::velnls({"disarm", "-c", "JA16SJIS"}, "a\xdf\xe9");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "a");

@@ -16,7 +16,7 @@ std::string str(const Bytes &b) {
 TEST(VelnlsConvert, UsageAndErrors) {
     auto r = veltest::velnls({"convert", "-f", "NOPE", "-t", "JA16EUC"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "velnls: unknown character set 'NOPE'\n");
+    EXPECT_EQ(r.err, "velnls: convert: unknown character set 'NOPE'\n");
     r = veltest::velnls({"convert", "-f", "JA16EUC"});
     EXPECT_EQ(r.status, 2);
     r = veltest::velnls({"convert", "-l"});
@@ -30,7 +30,7 @@ TEST(VelnlsConvert, IncompleteInputIsConvertedAsFarAsItGoes) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "A\xB0\xA1");
     EXPECT_EQ(r.err,
-              "velnls: standard input: input ends inside a character (1 byte not converted)\n");
+              "velnls: convert: standard input: input ends inside a character (1 byte not converted)\n");
 }
 
 TEST(VelnlsConvert, ShiftBytesAloneAreNoIncompleteCharacter) {

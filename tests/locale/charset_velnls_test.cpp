@@ -61,7 +61,7 @@ TEST(VelnlsCharset, UnknownNameAndPrefix) {
         auto r = veltest::velnls({"charset", name});
         EXPECT_EQ(r.status, 2) << name;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, std::string("velnls: unknown character set '") + name + "'\n");
+        EXPECT_EQ(r.err, std::string("velnls: charset: unknown character set '") + name + "'\n");
     }
     EXPECT_EQ(veltest::velnls({"charset"}).status, 2);
 }

@@ -53,7 +53,7 @@ TEST(VelnlsLocales, BadOrMissingArgumentIsAUsageError) {
 TEST(VelnlsLocales, HelpAndDemoSection) {
     auto help = veltest::velnls({"locales", "--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("locales languages|territories|charsets|sorts"), std::string::npos);
+    EXPECT_NE(help.out.find("locales [--] languages|territories|charsets|sorts|all"), std::string::npos);
     auto demo = veltest::velnls({"demo"});
     EXPECT_EQ(demo.status, 0);
     const std::string section =

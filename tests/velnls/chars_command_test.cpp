@@ -57,7 +57,7 @@ TEST(VelnlsChars, PrintsOneLinePerCharacter) {
          "0\t61\taxlgr\t1\t61\t41\n1\t82\t-\t1\t82\t82\n",
          "velnls: chars: the input ends inside a character\n"},
         {{"chars", "JA16SJIS"}, "", 0, "", ""},
-        {{"chars", "NOSUCH"}, "", 2, "", "velnls: unknown character set 'NOSUCH'\n"},
+        {{"chars", "NOSUCH"}, "", 2, "", "velnls: chars: unknown character set 'NOSUCH'\n"},
         {{"chars"}, "", 2, "", "velnls: chars: missing CHARSET\n"},
     };
     for (const Case &c : cases) {
@@ -77,7 +77,9 @@ TEST(VelnlsChars, ReadsAFileAndHasADemoSection) {
     EXPECT_NE(d.out.find("== characters (velnls chars)\n"), std::string::npos);
     EXPECT_NE(d.out.find("0\t8260\taxugr\t2\t8281\t8260\n"), std::string::npos);
     auto missing = velnls({"chars", "US7ASCII", "/nonexistent/file"});
-    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err,
+              "velnls: chars: cannot open '/nonexistent/file': No such file or directory\n");
 }
 
 } // namespace

@@ -55,30 +55,26 @@ TEST(VelnlsDateRead, Errors) {
         int status;
         std::string err;
     } cases[] = {
-        {{"date", "read", "--model", "DD-MON-YYYY", "31-FEB-1995"}, 1, "velnls: date error 1839\n"},
-        {{"date", "read", "--model", "Q", "1"}, 1, "velnls: date error 1820\n"},
+        {{"date", "read", "--model", "DD-MON-YYYY", "31-FEB-1995"}, 1, "date error 1839\n"},
+        {{"date", "read", "--model", "Q", "1"}, 1, "date error 1820\n"},
         {{"date", "read", "--model", "DD", "--output-model", "DD", "1"}, 2, ""},
-        {{"date", "read", "--default", "1995-13-01", "--model", "DD", "1"},
-         1,
-         "velnls: date error 1843\n"},
+        {{"date", "read", "--default", "1995-13-01", "--model", "DD", "1"}, 1, "date error 1843\n"},
         {{"date", "read", "--default", "1995-03", "--model", "DD", "1"}, 2, ""},
         {{"date", "read"}, 2, ""},
         {{"date", "read", "--model", std::string(256, 'D'), "1"}, 2, ""},
-        {{"date", "read", "--model", std::string(214, '-') + "DD", "1"},
-         1,
-         "velnls: date error 1800\n"},
+        {{"date", "read", "--model", std::string(214, '-') + "DD", "1"}, 1, "date error 1800\n"},
         {{"date", "read", "--bogus", "1"}, 2, ""},
-        {{"date", "depends", "--model", "DD-MON-YYYY", "--text", "07-MAR"},
-         1,
-         "velnls: date error 1840\n"},
-        {{"date", "dayname", "--number", "8"}, 1, "velnls: date error 1846\n"},
+        {{"date", "depends", "--model", "DD-MON-YYYY", "--text", "07-MAR"}, 1, "date error 1840\n"},
+        {{"date", "dayname", "--number", "8"}, 1, "date error 1846\n"},
         {{"date", "dayname", "--number", "seven"}, 2, ""},
         {{"date", "dayname"}, 2, ""},
     };
     for (const auto &c : cases) {
         const auto r = velnls(c.args, "", us);
         EXPECT_EQ(r.status, c.status) << c.args.back();
-        if (!c.err.empty()) EXPECT_EQ(r.err, c.err) << c.args.back();
+        // Every message names the command: "velnls: date read: ...".
+        if (!c.err.empty())
+            EXPECT_EQ(r.err, "velnls: " + c.err) << c.args.back();
         EXPECT_EQ(r.err.rfind("velnls: ", 0), 0u) << r.err;
         EXPECT_EQ(r.out, "");
     }

@@ -38,12 +38,19 @@ TEST(VelnlsOutput, EveryFailedWriteIsReported) {
         {{"convert", "-f", "WE8ISO8859P1", "-t", "WE8EBCDIC37"}, "convert"},
         {{"chars", "JA16SJIS"}, "chars"},
         {{"demo"}, "demo"},
+        {{"armour", "-c", "JA16SJIS"}, "armour"},
+        {{"disarm", "-c", "JA16SJIS"}, "disarm"},
+        {{"case", "upper"}, "case"},
+        {{"locale", "--items"}, "locale"},
+        {{"locales", "all"}, "locales"},
+        {{"date", "print", "DD", "1995-01-01"}, "date print"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args[0]);
         auto [status, err] = run_into_full_device(c.args);
         EXPECT_EQ(status, 1);
-        EXPECT_NE(err.find("velnls: " + c.command + ": cannot write standard output: No space left on device"),
+        EXPECT_NE(err.find("velnls: " + c.command +
+                           ": cannot write standard output: No space left on device"),
                   std::string::npos)
             << err;
     }

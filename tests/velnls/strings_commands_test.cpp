@@ -42,9 +42,9 @@ TEST(VelnlsLocale, StrictNamesTheRefusedPart) {
     const struct {
         const char *locale, *message;
     } cases[] = {
-        {"KLINGON", "velnls: no such language 'KLINGON'\n"},
-        {"GERMAN_MARS.WE8DEC", "velnls: no such territory 'MARS'\n"},
-        {"GERMAN_GERMANY.NOSUCH", "velnls: no such character set 'NOSUCH'\n"},
+        {"KLINGON", "velnls: locale: no language 'KLINGON'\n"},
+        {"GERMAN_MARS.WE8DEC", "velnls: locale: no territory 'MARS'\n"},
+        {"GERMAN_GERMANY.NOSUCH", "velnls: locale: no charset 'NOSUCH'\n"},
     };
     for (const auto &c : cases) {
         const auto r = velnls({"locale", "--strict", c.locale});
@@ -54,7 +54,7 @@ TEST(VelnlsLocale, StrictNamesTheRefusedPart) {
     }
     const auto env = velnls({"locale", "--strict"}, "", "NLS_LANG=_ATLANTIS");
     EXPECT_EQ(env.status, 2);
-    EXPECT_EQ(env.err, "velnls: no such territory 'ATLANTIS'\n");
+    EXPECT_EQ(env.err, "velnls: locale: no territory 'ATLANTIS'\n");
     EXPECT_EQ(velnls({"locale", "--strict", "_GERMANY"}).status, 0);
     EXPECT_EQ(velnls({"locale", "a", "b"}).status, 2);
     EXPECT_EQ(velnls({"locale", "--bogus"}).status, 2);

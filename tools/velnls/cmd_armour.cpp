@@ -26,12 +26,15 @@ struct Options {
 int parse(const char *command, const std::vector<std::string> &args, Options &o) {
     std::string charset, file;
     bool have_file = false;
+    bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-c" || args[i] == "--charset") {
+        if (options && args[i] == "--") {
+            options = false;
+        } else if (options && (args[i] == "-c" || args[i] == "--charset")) {
             if (i + 1 == args.size())
                 return usage_error(std::string(command) + ": -c needs a value");
             charset = args[++i];
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
+        } else if (options && args[i].size() > 1 && args[i][0] == '-') {
             return usage_error(std::string(command) + ": unknown option '" + args[i] + "'");
         } else if (!have_file) {
             file = args[i];
@@ -42,14 +45,12 @@ int parse(const char *command, const std::vector<std::string> &args, Options &o)
     }
     if (charset.empty()) return usage_error(std::string(command) + " needs -c CHARSET");
     const int index = find_charset(charset);
-    if (index < 0) return usage_error("no such character set '" + charset + "'");
+    if (index < 0) return usage_error("unknown character set '" + charset + "'");
     const std::string locale = "." + std::string(lictbn[index]->name);
     lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &o.handle);
     if (have_file && file != "-") {
         o.in = std::fopen(file.c_str(), "rb");
-        if (!o.in)
-            return failure(std::string(command) + ": cannot open '" + file +
-                           "': " + std::strerror(errno));
+        if (!o.in) return cannot_open(file);
         o.name = "'" + file + "'";
     }
     return exit_ok;
@@ -72,7 +73,7 @@ template <typename Convert> int stream(const char *command, Options &o, Convert 
         const bool end = n == 0;
         const size_t used = convert(buffer.data(), held, end);
         if (used == static_cast<size_t>(-1)) {
-            rc = failure(std::string(command) + ": cannot write standard output");
+            rc = output_failure();
             break;
         }
         std::memmove(buffer.data(), buffer.data() + used, held - used);
@@ -114,9 +115,7 @@ int run_armour(const std::vector<std::string> &args) {
         const auto used = static_cast<size_t>(c.pos - c.start);
         return used < n ? used : n;
     });
-    return std::fflush(stdout) == 0 || rc != exit_ok
-               ? rc
-               : failure("armour: cannot write standard output");
+    return std::fflush(stdout) == 0 || rc != exit_ok ? rc : output_failure();
 }
 
 int run_disarm(const std::vector<std::string> &args) {
@@ -141,9 +140,7 @@ int run_disarm(const std::vector<std::string> &args) {
             return static_cast<size_t>(-1);
         return static_cast<size_t>(q - p);
     });
-    return std::fflush(stdout) == 0 || rc != exit_ok
-               ? rc
-               : failure("disarm: cannot write standard output");
+    return std::fflush(stdout) == 0 || rc != exit_ok ? rc : output_failure();
 }
 
 const Command armour_command{

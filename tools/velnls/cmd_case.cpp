@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "command.hpp"
+#include "locale_arg.hpp"
 #include "velmnt23/locale.h"
 #include "velmnt23/strings.h"
 
@@ -75,14 +76,15 @@ bool convert_stream(std::FILE *in, Conversion how, const LangId &handle) {
 int run_case(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("case");
     std::vector<std::string> operands;
-    std::string locale;
-    bool have_locale = false;
+    LocaleChoice locale;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--locale") {
             if (i + 1 == args.size()) return usage_error("case: --locale needs a value");
-            locale = args[++i];
-            have_locale = true;
+            locale.text = args[++i];
+            locale.given = true;
+        } else if (a == "--strict") {
+            locale.strict = true;
         } else if (a == "--") {
             operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
             break;
@@ -103,10 +105,7 @@ int run_case(const std::vector<std::string> &args) {
     else
         return usage_error("case: '" + operands[0] + "' is not upper, lower or initcap");
     LangId handle{};
-    if (have_locale)
-        lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &handle);
-    else
-        lihcurrlangid(&handle);
+    if (const int rc = build_locale("case", locale, handle); rc != exit_ok) return rc;
     std::vector<std::string> files(operands.begin() + 1, operands.end());
     if (files.empty()) files.push_back("-");
     for (const std::string &name : files) {
@@ -116,19 +115,19 @@ int run_case(const std::vector<std::string> &args) {
             continue;
         }
         std::FILE *f = std::fopen(name.c_str(), "rb");
-        if (!f) return failure("case: cannot open '" + name + "': " + std::strerror(errno));
+        if (!f) return cannot_open(name);
         const bool ok = convert_stream(f, how, handle);
         std::fclose(f);
         if (!ok) return failure("case: cannot read '" + name + "'");
     }
-    return std::fflush(stdout) == 0 ? exit_ok : failure("case: cannot write standard output");
+    return std::fflush(stdout) == 0 ? exit_ok : output_failure();
 }
 
 const Command case_command{
-    "case", "case [--locale L] upper|lower|initcap [FILE...]",
+    "case", "case [--locale L] [--strict] [--] upper|lower|initcap [FILE...]",
     "Writes each line of the FILEs (standard input by default) in upper case, in\n"
     "lower case or with every word capitalized, in the charset of the handle built\n"
-    "from L or from NLS_LANG; the handle's sort supplies any casing rules.",
+    "from L or from NLS_LANG; the handle's sort supplies any casing rules.\n" VELNLS_LOCALE_HELP,
     run_case};
 
 } // namespace

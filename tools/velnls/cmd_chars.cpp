@@ -125,21 +125,33 @@ bool read_all(std::FILE *f, std::string &text) {
 
 int run_chars(const std::vector<std::string> &arguments) {
     if (wants_help(arguments)) return print_help("chars");
-    std::vector<std::string> args = arguments;
+    std::vector<std::string> given = arguments;
     Encoding encoding;
-    if (const int rc = encoding.take("chars", args); rc != exit_ok) return rc;
+    if (const int rc = encoding.take("chars", given); rc != exit_ok) return rc;
+    std::vector<std::string> args;
+    for (size_t i = 0; i < given.size(); ++i) {
+        const std::string &a = given[i];
+        if (a == "--") {
+            args.insert(args.end(), given.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        given.end());
+            break;
+        }
+        if (a.size() > 1 && a[0] == '-') return usage_error("unknown option '" + a + "'");
+        args.push_back(a);
+    }
     if (args.empty()) return usage_error("chars: missing CHARSET");
     if (args.size() > 2) return usage_error("chars takes CHARSET and at most one FILE");
     const int index = find_charset(args[0]);
     if (index < 0) return usage_error("unknown character set '" + args[0] + "'");
     std::string text;
-    if (args.size() == 2) {
+    if (args.size() == 2 && args[1] != "-") {
         std::FILE *f = std::fopen(args[1].c_str(), "rb");
-        const bool ok = f && read_all(f, text);
-        if (f) std::fclose(f);
-        if (!ok) return usage_error("chars: cannot read '" + args[1] + "'");
+        if (!f) return cannot_open(args[1]);
+        const bool ok = read_all(f, text);
+        std::fclose(f);
+        if (!ok) return failure("chars: cannot read '" + args[1] + "'");
     } else if (!read_all(stdin, text)) {
-        return usage_error("chars: cannot read standard input");
+        return failure("chars: cannot read standard input");
     }
     Replacements replaced;
     text = encoding.to_charset(text, lictbn[index], replaced);
@@ -167,8 +179,9 @@ void demo(std::FILE *out) {
 }
 
 const Command chars_command{
-    "chars", "chars [--encoding ENC] CHARSET [FILE]",
-    "Reads text in CHARSET (standard input by default) and prints one line per character:\n"
+    "chars", "chars [--encoding ENC] [--] CHARSET [FILE]",
+    "Reads text in CHARSET from FILE (standard input when none or -) and prints one line\n"
+    "per character:\n"
     "OFFSET, BYTES, CLASSES, WIDTH, LOWER, UPPER, separated by tabs. OFFSET is the byte\n"
     "offset; BYTES, LOWER and UPPER are the character and its lower- and upper-case forms\n"
     "in hexadecimal (shift bytes not included); WIDTH is 1 or 2 display columns; CLASSES\n"

@@ -35,12 +35,15 @@ int run_charset(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("charset");
     bool map = false, all = false;
     std::vector<std::string> names;
+    bool options = true;
     for (const std::string &a : args) {
-        if (a == "--map")
+        if (options && a == "--")
+            options = false;
+        else if (options && a == "--map")
             map = true;
-        else if (a == "--all")
+        else if (options && a == "--all")
             all = true;
-        else if (a.size() > 1 && a[0] == '-')
+        else if (options && a.size() > 1 && a[0] == '-')
             return usage_error("charset: unknown option '" + a + "'");
         else
             names.push_back(a);

@@ -25,12 +25,13 @@ int run_compare(const std::vector<std::string> &arguments) {
 }
 
 const Command compare_command{
-    "compare", "compare [--locale LOCALE] [--sort NAME] [--ignore-case] [--encoding ENC] A B",
+    "compare",
+    "compare [--locale LOCALE] [--strict] [--sort NAME] [--ignore-case] [--encoding ENC] [--] A B",
     "Compares A and B (text in the handle's charset) under the linguistic sort of\n"
     "the handle built from LOCALE, or from NLS_LANG, and prints -1, 0 or 1.\n"
     "--sort overrides the handle's sort; --ignore-case compares without case.\n"
     "--encoding ENC: A and B are in ENC (UTF-8, or a charset name) and are compared in\n"
-    "the handle's charset.",
+    "the handle's charset.\n" VELNLS_LOCALE_HELP,
     run_compare};
 
 } // namespace

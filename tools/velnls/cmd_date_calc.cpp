@@ -4,6 +4,7 @@
 
 #include "command.hpp"
 #include "date_args.hpp"
+#include "locale_arg.hpp"
 #include "velmnt23/number.h"
 
 namespace velnls {
@@ -233,7 +234,7 @@ int run_calc(const std::vector<std::string> &args) {
 }
 
 const Command calc_command{
-    "date calc", "date calc [--locale L] FUNCTION ARG...",
+    "date calc", "date calc [--locale L] [--strict] [--] FUNCTION ARG...",
     "Runs one calendar routine and prints its result on one line. DATE is\n"
     "[-]YYYY-MM-DD HH:MI:SS (one argument; the time may be left out). Functions:\n"
     "  julian Y M D            the Julian day (1 is 1 January 4712 BC)\n"
@@ -254,8 +255,8 @@ const Command calc_command{
     "  zone NAME               the row of the time-zone table\n"
     "  to-julian DATE          J S;   from-julian J S: the date\n"
     "  day-number DATE         the day number;   from-day-number NUMBER: the date\n"
-    "A failing routine prints 'velnls: date error NNNN' and exits 1. Options come\n"
-    "first; -- ends them.",
+    "A failing routine prints 'velnls: date error NNNN' and exits 1.\n"
+    "Options come first; -- ends them. " VELNLS_LOCALE_HELP,
     run_calc};
 
 } // namespace

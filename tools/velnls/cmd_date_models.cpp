@@ -7,6 +7,7 @@
 
 #include "command.hpp"
 #include "date_args.hpp"
+#include "locale_arg.hpp"
 #include "velmnt23/date.h"
 
 namespace velnls {
@@ -40,7 +41,7 @@ int run_print(const std::vector<std::string> &args) {
     return dates::guarded([&] {
         const dates::Parsed p = dates::parse(args, {}, {"--locale", "--room"});
         const std::string &model =
-            model_operand(p, 2, "date print [--locale L] [--room N] MODEL DATE");
+            model_operand(p, 2, "date print [--locale L] [--strict] [--room N] MODEL DATE");
         const DateRec date = dates::parse_date(p.operands[1]);
         const uint32_t room = room_of(p, 65535, 512);
         const LangId lang = dates::handle(p);
@@ -121,26 +122,29 @@ int run_maxsize(const std::vector<std::string> &args) {
 }
 
 const Command print_command{
-    "date print", "date print [--locale L] [--room N] [--] MODEL DATE",
+    "date print", "date print [--locale L] [--strict] [--room N] [--] MODEL DATE",
     "Compiles MODEL for output and prints DATE ([-]YYYY-MM-DD [HH:MI:SS]) with it, in the\n"
     "charset of the locale (default NLS_LANG). With --room N the buffer holds N bytes and the\n"
     "line is RESULT<TAB>T<TAB>TEXT: the length returned, 1 when a zero byte followed the text.\n"
-    "A date error prints 'velnls: date error NNNN' (exit 1).",
+    "A date error prints 'velnls: date error NNNN' (exit 1).\n" VELNLS_LOCALE_HELP,
     run_print};
 const Command compile_command{
-    "date compile", "date compile [--input] [--room N] [--locale L] [--] MODEL",
+    "date compile", "date compile [--input] [--room N] [--locale L] [--strict] [--] MODEL",
     "Prints the compiled form of MODEL in upper-case hex, compiled for output (for input with\n"
-    "--input) into N bytes (255 unless --room).",
+    "--input) into N bytes (255 unless --room).\n" VELNLS_LOCALE_HELP,
     run_compile};
 const Command model_command{
-    "date model", "date model [--locale L] [--] MODEL",
-    "Prints the model text that the output-compiled form of MODEL gives back.", run_model};
-const Command unit_command{"date unit", "date unit [--locale L] [--] TEXT",
-                           "Prints the element code of TEXT as a rounding or truncation unit.",
-                           run_unit};
+    "date model", "date model [--locale L] [--strict] [--] MODEL",
+    "Prints the model text that the output-compiled form of MODEL gives back.\n" VELNLS_LOCALE_HELP,
+    run_model};
+const Command unit_command{
+    "date unit", "date unit [--locale L] [--strict] [--] TEXT",
+    "Prints the element code of TEXT as a rounding or truncation unit.\n" VELNLS_LOCALE_HELP,
+    run_unit};
 const Command maxsize_command{
-    "date maxsize", "date maxsize [--locale L] [--] MODEL",
-    "Prints the largest number of bytes a date printed with MODEL can take.", run_maxsize};
+    "date maxsize", "date maxsize [--locale L] [--strict] [--] MODEL",
+    "Prints the largest number of bytes a date printed with MODEL can take.\n" VELNLS_LOCALE_HELP,
+    run_maxsize};
 
 void demo(std::FILE *out) {
     static const char *const locales[] = {"AMERICAN_AMERICA.US7ASCII", "GERMAN_GERMANY.US7ASCII",

@@ -5,6 +5,7 @@
 
 #include "command.hpp"
 #include "date_args.hpp"
+#include "locale_arg.hpp"
 #include "velmnt23/date.h"
 
 namespace velnls {
@@ -101,25 +102,27 @@ int run_dayname(const std::vector<std::string> &args) {
 
 const Command read_command{
     "date read",
-    "date read [--locale L] [--default DATE] [--model MODEL | --output-model MODEL] TEXT",
+    "date read [--locale L] [--strict] [--default DATE] [--model MODEL | --output-model MODEL] "
+    "[--] TEXT",
     "Reads TEXT as a date by MODEL (compiled for input; with --output-model\n"
     "compiled for output) or, without a model, by the handle's default date\n"
     "format, and prints it as YYYY-MM-DD HH:MI:SS. What TEXT leaves open comes\n"
-    "from the year and month of the default date: DATE, else today.",
+    "from the year and month of the default date: DATE, else today.\n" VELNLS_LOCALE_HELP,
     run_read};
 
 const Command depends_command{
     "date depends",
-    "date depends [--locale L] [--model MODEL | --output-model MODEL] [--text TEXT]",
+    "date depends [--locale L] [--strict] [--model MODEL | --output-model MODEL] [--text TEXT]",
     "Prints 1 when a date read by MODEL (or the handle's default date format)\n"
-    "depends on the default date, else 0; with --text TEXT is read against it too.",
+    "depends on the default date, else 0; with --text TEXT is read against it "
+    "too.\n" VELNLS_LOCALE_HELP,
     run_depends};
 
 const Command dayname_command{
-    "date dayname", "date dayname [--locale L] NAME | --number N",
+    "date dayname", "date dayname [--locale L] [--strict] [--] NAME | --number N",
     "Prints the weekday number 1 to 7 (1 the territory's first day of the week)\n"
     "of a full or abbreviated day name of the date language, or of the number N\n"
-    "(as velnls num reads it), which must be 1 to 7.",
+    "(as velnls num reads it), which must be 1 to 7.\n" VELNLS_LOCALE_HELP,
     run_dayname};
 
 // A date written in three locales' default formats, read back by them.

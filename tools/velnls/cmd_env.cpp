@@ -16,10 +16,13 @@ int run_env(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("env");
     std::string name;
     uint32_t flags = 0;
+    bool options = true;
     for (const std::string &a : args) {
-        if (a == "--indirect")
+        if (options && a == "--")
+            options = false;
+        else if (options && a == "--indirect")
             flags |= SLTBEV_INDIRECT;
-        else if (!a.empty() && a[0] == '-')
+        else if (options && a.size() > 1 && a[0] == '-')
             return usage_error("env: unknown option '" + a + "'");
         else if (name.empty())
             name = a;
@@ -29,8 +32,8 @@ int run_env(const std::vector<std::string> &args) {
     if (name.empty()) return usage_error("env: missing NAME");
     char value[value_room + 1] = {};
     OsStatus status{};
-    int32_t n = sltbev(&status, name.data(), static_cast<uint32_t>(name.size()), value,
-                       value_room, flags);
+    int32_t n =
+        sltbev(&status, name.data(), static_cast<uint32_t>(name.size()), value, value_room, flags);
     if (n == -1) return failure(name + " is not set");
     if (n < 0)
         return failure("lookup of " + name + " failed: status " +

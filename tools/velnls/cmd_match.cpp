@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "command.hpp"
+#include "locale_arg.hpp"
 #include "velmnt23/chars.h"
 #include "velmnt23/locale.h"
 
@@ -21,15 +22,16 @@ bool parse_code(const std::string &s, uint32_t &out) {
 int run_match(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("match");
     std::vector<std::string> operands;
-    std::string locale;
-    bool have_locale = false;
+    LocaleChoice locale;
     enum { whole, prefix, longest } mode = whole;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--locale") {
             if (i + 1 == args.size()) return usage_error("match: --locale needs a value");
-            locale = args[++i];
-            have_locale = true;
+            locale.text = args[++i];
+            locale.given = true;
+        } else if (a == "--strict") {
+            locale.strict = true;
         } else if (a == "--prefix" || a == "--longest") {
             if (mode != whole)
                 return usage_error("match: --prefix and --longest exclude each other");
@@ -48,10 +50,7 @@ int run_match(const std::vector<std::string> &args) {
     if (!parse_code(operands[0], first) || !parse_code(operands[1], last))
         return usage_error("match: FIRST and LAST are item codes");
     LangId handle{};
-    if (have_locale)
-        lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &handle);
-    else
-        lihcurrlangid(&handle);
+    if (const int rc = build_locale("match", locale, handle); rc != exit_ok) return rc;
     const std::string &text = operands[2];
     const auto length = static_cast<uint32_t>(text.size());
     if (mode == whole) {
@@ -68,12 +67,12 @@ int run_match(const std::vector<std::string> &args) {
 }
 
 const Command match_command{
-    "match", "match [--locale L] [--prefix | --longest] FIRST LAST TEXT",
+    "match", "match [--locale L] [--strict] [--prefix | --longest] [--] FIRST LAST TEXT",
     "Prints the code of the locale item in FIRST..LAST (one of the groups 0-6 day\n"
     "names, 7-13 abbreviated day names, 14-25 month names, 26-37 abbreviated month\n"
     "names, 38-39 yes/no, 40-41 AM/PM, 42-43 AD/BC) that TEXT names, ignoring case,\n"
     "or 82 for none. With --prefix the first item that TEXT begins with, with\n"
-    "--longest the longest, each followed by a tab and the bytes it covers.",
+    "--longest the longest, each followed by a tab and the bytes it covers.\n" VELNLS_LOCALE_HELP,
     run_match};
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "command.hpp"
+#include "locale_arg.hpp"
 #include "velmnt23/velmnt23.h"
 
 #ifndef VELNLS_MESSAGE_HOME
@@ -155,10 +156,12 @@ struct Source {
     std::vector<Message> messages;
 };
 
-// Reads a source; on an error names the line and returns false.
+// Reads a source; on an error names the line and returns false. A source that
+// cannot be opened leaves error empty, with errno saying why.
 bool read_source(const std::string &path, Source &src, std::string &error) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return error = "cannot read " + path, false;
+    if (!in) return error.clear(), false;
     std::string line;
     std::vector<uint32_t> seen_at(65536, 0);
     bool have_charset = false;
@@ -282,6 +285,11 @@ int run_msgc(const std::vector<std::string> &args) {
     uint32_t kind = 1;
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            files.insert(files.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                         args.end());
+            break;
+        }
         if (args[i] == "--kind") {
             if (i + 1 >= args.size() || (args[i + 1] != "1" && args[i + 1] != "2"))
                 return usage_error("msgc: --kind takes 1 or 2");
@@ -295,7 +303,8 @@ int run_msgc(const std::vector<std::string> &args) {
     if (files.size() != 2) return usage_error("msgc takes SOURCE and OUT");
     Source src;
     std::string error;
-    if (!read_source(files[0], src, error)) return usage_error(error);
+    if (!read_source(files[0], src, error))
+        return error.empty() ? cannot_open(files[0]) : usage_error(error);
     if (!write_whole(files[1], compile(src, kind), error)) return failure(error);
     return exit_ok;
 }
@@ -314,11 +323,17 @@ std::string header_charset(const std::string &f) {
     return name;
 }
 
-int run_msgdump(const std::vector<std::string> &args) {
-    if (wants_help(args)) return print_help("msgdump");
+int run_msgdump(const std::vector<std::string> &arguments) {
+    if (wants_help(arguments)) return print_help("msgdump");
+    std::vector<std::string> args = arguments;
+    if (!args.empty() && args[0] == "--")
+        args.erase(args.begin());
+    else if (!args.empty() && args[0].size() > 1 && args[0][0] == '-')
+        return usage_error("unknown option '" + args[0] + "'");
     if (args.size() != 1) return usage_error("msgdump takes one FILE");
+    errno = 0;
     std::ifstream in(args[0], std::ios::binary);
-    if (!in) return failure("cannot read " + args[0]);
+    if (!in) return cannot_open(args[0]);
     std::ostringstream s;
     s << in.rdbuf();
     const std::string f = s.str();
@@ -381,8 +396,8 @@ void default_message_home() {
     char value[256];
     if (sltbev(nullptr, "VORNEX_HOME", 11, value, 255, 0) >= 0) return;
     const std::string beside = message_home_beside_executable();
-    for (const std::string &home : {beside, std::string(VELNLS_MESSAGE_HOME),
-                                    std::string(VELNLS_BUILD_MESSAGE_HOME)}) {
+    for (const std::string &home :
+         {beside, std::string(VELNLS_MESSAGE_HOME), std::string(VELNLS_BUILD_MESSAGE_HOME)}) {
         if (home.empty() || ::access((home + "/DBS").c_str(), F_OK) != 0) continue;
         sltbes(nullptr, "VORNEX_HOME", 11, home.c_str(), static_cast<uint32_t>(home.size()));
         return;
@@ -391,8 +406,9 @@ void default_message_home() {
 
 int run_msg(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("msg");
-    std::string locale, dir, file, product;
-    bool have_locale = false, have_dir = false, have_file = false, preload = false;
+    std::string dir, file, product;
+    LocaleChoice locale;
+    bool have_dir = false, have_file = false, preload = false;
     uint32_t cache = 0;
     bool have_cache = false;
     std::vector<std::string> rest;
@@ -405,8 +421,15 @@ int run_msg(const std::vector<std::string> &args) {
             return true;
         };
         bool ignored = false;
+        if (a == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
         if (a == "--locale") {
-            if (!value(locale, have_locale)) return usage_error("msg: --locale needs a value");
+            if (!value(locale.text, locale.given))
+                return usage_error("msg: --locale needs a value");
+        } else if (a == "--strict") {
+            locale.strict = true;
         } else if (a == "--dir") {
             if (!value(dir, have_dir)) return usage_error("msg: --dir needs a value");
         } else if (a == "--file") {
@@ -436,10 +459,7 @@ int run_msg(const std::vector<std::string> &args) {
         numbers.push_back(v);
     }
     LangId language;
-    if (have_locale)
-        lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &language);
-    else
-        lihcurrlangid(&language);
+    if (const int rc = build_locale("msg", locale, language); rc != exit_ok) return rc;
     const std::string &facility = rest[0];
     MsgHandle h{};
     if (have_file)
@@ -481,8 +501,16 @@ int run_oserr(const std::vector<std::string> &args) {
                 return usage_error("oserr: --room needs a byte count");
             show_returned = true;
             ++i;
+        } else if (args[i] == "--") {
+            for (++i; i < args.size(); ++i) {
+                if (!parse_number(args[i], UINT32_MAX, v))
+                    return usage_error("oserr: bad argument '" + args[i] + "'");
+                words.push_back(v);
+            }
         } else if (parse_number(args[i], UINT32_MAX, v)) {
             words.push_back(v);
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            return usage_error("oserr: unknown option '" + args[i] + "'");
         } else {
             return usage_error("oserr: bad argument '" + args[i] + "'");
         }
@@ -508,7 +536,7 @@ void demo_messages(std::FILE *out) {
 }
 
 const Command msgc_command{
-    "msgc", "msgc [--kind 1|2] SOURCE OUT",
+    "msgc", "msgc [--kind 1|2] [--] SOURCE OUT",
     "Compiles a message source into a message file. The source's first line is\n"
     "'charset NAME'; then one message a line: NUMBER<TAB>ATTRIBUTE<TAB>TEXT, the text\n"
     "with the escapes \\\\ \\t \\n \\r and \\xHH. Lines starting with # and blank lines\n"
@@ -516,22 +544,23 @@ const Command msgc_command{
     "error names the source line, and OUT appears whole or not at all.",
     run_msgc};
 const Command msgdump_command{
-    "msgdump", "msgdump FILE",
+    "msgdump", "msgdump [--] FILE",
     "Prints a message file's charset, header counts and every message as a source\n"
     "that msgc compiles back to the same bytes.",
     run_msgdump};
 const Command msg_command{
     "msg",
-    "msg [--locale L] [--dir DIR | --file PATH] [--product P] [--cache BYTES [--preload]] "
-    "FACILITY NUMBER...",
+    "msg [--locale L] [--strict] [--dir DIR | --file PATH] [--product P] "
+    "[--cache BYTES [--preload]] [--] FACILITY NUMBER...",
     "Looks each message up as lmsrgbf does and prints NUMBER<TAB>RESULT<TAB>ATTRIBUTE<TAB>TEXT\n"
     "(result 0 found, 2 fallback text; the text escaped like a source). --file opens that\n"
     "file, --dir looks the file up in DIR; otherwise the settings name the directory\n"
     "(the installed files when VORNEX_HOME is not set). --locale defaults to NLS_LANG.\n"
-    "--cache binds a cache area of BYTES, --preload loads every block into it.",
+    "--cache binds a cache area of BYTES, --preload loads every block into "
+    "it.\n" VELNLS_LOCALE_HELP,
     run_msg};
 const Command oserr_command{
-    "oserr", "oserr [--room N] CODE OSERR MSGNUM",
+    "oserr", "oserr [--room N] [--] CODE OSERR MSGNUM",
     "Prints the text slgems writes for that OsStatus into 512 bytes; with --room it\n"
     "writes into N bytes and prints RETURNED<TAB>LINE.",
     run_oserr};

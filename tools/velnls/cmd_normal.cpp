@@ -12,6 +12,10 @@ int run_normal(const std::vector<std::string> &arguments) {
     std::vector<std::string> texts;
     bool native = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--") {
+            texts.insert(texts.end(), arguments.begin() + static_cast<long>(i), arguments.end());
+            break;
+        }
         if (arguments[i] == "--mode" && i + 1 < arguments.size() &&
             (arguments[i + 1] == "0" || arguments[i + 1] == "1")) {
             native = arguments[++i] == "0";
@@ -50,13 +54,13 @@ int run_normal(const std::vector<std::string> &arguments) {
 }
 
 const Command normal_command{
-    "normal", "normal [--locale LOCALE] [--mode 0|1] TEXT...",
+    "normal", "normal [--locale LOCALE] [--strict] [--mode 0|1] [--] TEXT...",
     "Prints the normal form of each TEXT (in the charset of the handle built from\n"
     "LOCALE, or from NLS_LANG): one 16-bit unit per character of the upper-cased\n"
     "text, as four upper-case hexadecimal digits each, one text a line. Mode 1 (the\n"
     "default) gives the universal codes, the same in every charset; mode 0 the\n"
     "characters of the charset's base charset (multibyte characters folded to 16\n"
-    "bits), the two forms of the password verifier's modes.",
+    "bits), the two forms of the password verifier's modes.\n" VELNLS_LOCALE_HELP,
     run_normal};
 
 } // namespace

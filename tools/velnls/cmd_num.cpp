@@ -225,10 +225,16 @@ int run(const std::vector<std::string> &args) {
     throw Usage{"unknown num operation '" + op + "' (try velnls num --help)"};
 }
 
-int run_num(const std::vector<std::string> &args) {
+int run_num(const std::vector<std::string> &arguments) {
     // Only the operation's position may ask for help: every later word is an argument.
+    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h"))
+        return print_help("num");
+    std::vector<std::string> args = arguments;
+    if (!args.empty() && args[0] == "--")
+        args.erase(args.begin());
+    else if (!args.empty() && args[0].size() > 1 && args[0][0] == '-')
+        return usage_error("unknown option '" + args[0] + "'");
     if (args.empty()) return usage_error("num needs an operation (try velnls num --help)");
-    if (args[0] == "--help" || args[0] == "-h") return print_help("num");
     try {
         return run(args);
     } catch (const Usage &u) {
@@ -261,7 +267,7 @@ const char num_help[] =
     "  show WIDTH A        the display in WIDTH positions (negative: scientific)\n"
     "  read TEXT           the number read from TEXT, a tab, the bytes consumed";
 
-const Command num_command{"num", "num OP ARG...", num_help, run_num};
+const Command num_command{"num", "num [--] OP ARG...", num_help, run_num};
 
 void demo(std::FILE *out) {
     auto line = [out](const char *label, const Num &x) { std::fprintf(out, "%-16s %s\n", label, format(x).c_str()); };

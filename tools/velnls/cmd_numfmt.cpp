@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "command.hpp"
+#include "locale_arg.hpp"
 #include "num_text.hpp"
 #include "velmnt23/locale.h"
 #include "velmnt23/number.h"
@@ -11,7 +12,7 @@
 namespace velnls {
 namespace {
 
-// The options before the operands: --locale L or --null-handle; "--" ends them.
+// The options before the operands: --locale L [--strict] or --null-handle; "--" ends them.
 struct HandleChoice {
     LangId handle;
     bool null_handle = false;
@@ -19,8 +20,7 @@ struct HandleChoice {
 };
 
 int take_handle_options(const char *name, std::vector<std::string> &args, HandleChoice &h) {
-    bool have_locale = false;
-    std::string locale;
+    LocaleChoice locale;
     size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -31,8 +31,10 @@ int take_handle_options(const char *name, std::vector<std::string> &args, Handle
         if (a == "--locale") {
             if (i + 1 >= args.size())
                 return usage_error(std::string(name) + ": --locale needs a value");
-            locale = args[++i];
-            have_locale = true;
+            locale.text = args[++i];
+            locale.given = true;
+        } else if (a == "--strict") {
+            locale.strict = true;
         } else if (a == "--null-handle") {
             h.null_handle = true;
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
@@ -41,15 +43,12 @@ int take_handle_options(const char *name, std::vector<std::string> &args, Handle
             break;
         }
     }
-    if (have_locale && h.null_handle)
+    if (locale.given && h.null_handle)
         return usage_error(std::string(name) + ": --locale and --null-handle exclude each other");
     args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i));
     std::memset(&h.handle, 0, sizeof h.handle);
-    if (have_locale)
-        lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &h.handle);
-    else
-        lihcurrlangid(&h.handle);
-    return exit_ok;
+    if (h.null_handle) return exit_ok;
+    return build_locale(name, locale, h.handle);
 }
 
 bool compile(const std::string &model, NumFormat &f) {
@@ -63,7 +62,8 @@ int run_format(const std::vector<std::string> &arguments) {
     HandleChoice h;
     if (const int rc = take_handle_options("num format", args, h); rc != exit_ok) return rc;
     if (args.size() != 2)
-        return usage_error("usage: velnls num format [--locale L | --null-handle] MODEL ARG");
+        return usage_error(
+            "usage: velnls num format [--locale L [--strict] | --null-handle] MODEL ARG");
     try {
         const Num x = parse_number(args[1]);
         NumFormat f;
@@ -80,6 +80,8 @@ int run_format(const std::vector<std::string> &arguments) {
 int run_model(const std::vector<std::string> &args) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return print_help("num model");
     size_t first = !args.empty() && args[0] == "--" ? 1 : 0;
+    if (first == 0 && !args.empty() && args[0].size() > 1 && args[0][0] == '-')
+        return usage_error("unknown option '" + args[0] + "'");
     if (args.size() != first + 1) return usage_error("usage: velnls num model MODEL");
     const std::string &model = args[first];
     NumFormat f;
@@ -102,7 +104,8 @@ int run_parse(const std::vector<std::string> &arguments) {
     HandleChoice h;
     if (const int rc = take_handle_options("num parse", args, h); rc != exit_ok) return rc;
     if (args.size() != 2)
-        return usage_error("usage: velnls num parse [--locale L | --null-handle] MODEL TEXT");
+        return usage_error(
+            "usage: velnls num parse [--locale L [--strict] | --null-handle] MODEL TEXT");
     NumFormat f;
     (void)compile(args[0], f);
     Num r;
@@ -117,22 +120,22 @@ int run_parse(const std::vector<std::string> &arguments) {
 }
 
 const Command format_command{
-    "num format", "num format [--locale L | --null-handle] MODEL ARG",
+    "num format", "num format [--locale L [--strict] | --null-handle] [--] MODEL ARG",
     "Prints the number ARG (a literal or x and hex bytes, as for velnls num) with\n"
     "the number format MODEL: the bytes written between two |, a tab and the\n"
     "returned length. The handle comes from --locale L, or else from NLS_LANG;\n"
-    "--null-handle prints with the default handle. \"--\" ends the options.",
+    "--null-handle prints with the default handle. \"--\" ends the options.\n" VELNLS_LOCALE_HELP,
     run_format};
 
 const Command model_command{
-    "num model", "num model MODEL",
+    "num model", "num model [--] MODEL",
     "Compiles MODEL and prints the compiled form as NAME<TAB>VALUE lines: status,\n"
     "width, flags, int_digits, frac_digits, min_int_digits, min_frac_digits and\n"
     "groups (decimal byte values separated by commas, or none).",
     run_model};
 
 const Command parse_command{
-    "num parse", "num parse [--locale L | --null-handle] MODEL TEXT",
+    "num parse", "num parse [--locale L [--strict] | --null-handle] [--] MODEL TEXT",
     "Reads TEXT with MODEL: the number as velnls num prints it, a tab and the\n"
     "bytes consumed, or FAIL when nothing was read. Options as for num format;\n"
     "reading needs a handle, so --null-handle always fails. \"--\" ends the\n"

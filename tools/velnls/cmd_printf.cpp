@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command.hpp"
+#include "locale_arg.hpp"
 #include "num_text.hpp"
 #include "velmnt23/format.h"
 #include "velmnt23/locale.h"
@@ -149,8 +150,7 @@ int run_printf(const std::vector<std::string> &arguments) {
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h"))
         return print_help("printf");
     std::vector<std::string> args = arguments;
-    std::string locale;
-    bool have_locale = false;
+    LocaleChoice locale;
     long room = -1;
     size_t i = 0;
     for (; i < args.size(); ++i) {
@@ -161,8 +161,8 @@ int run_printf(const std::vector<std::string> &arguments) {
         if (args[i] == "--locale" || args[i] == "--room") {
             if (i + 1 >= args.size()) return usage_error("printf: " + args[i] + " needs a value");
             if (args[i] == "--locale") {
-                locale = args[++i];
-                have_locale = true;
+                locale.text = args[++i];
+                locale.given = true;
             } else {
                 char *end = nullptr;
                 const std::string &r = args[++i];
@@ -171,6 +171,8 @@ int run_printf(const std::vector<std::string> &arguments) {
                 if (r.empty() || *end || errno || room < 0 || room > (1L << 24))
                     return usage_error("printf: bad room '" + r + "'");
             }
+        } else if (args[i] == "--strict") {
+            locale.strict = true;
         } else if (args[i].size() > 1 && args[i][0] == '-' && args[i][1] == '-') {
             return usage_error("printf: unknown option '" + args[i] + "'");
         } else {
@@ -179,13 +181,10 @@ int run_printf(const std::vector<std::string> &arguments) {
     }
     args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i));
     if (args.empty())
-        return usage_error("usage: velnls printf [--locale L] [--room N] FORMAT ARG...");
+        return usage_error("usage: velnls printf [--locale L] [--strict] [--room N] FORMAT ARG...");
     LangId h;
     std::memset(&h, 0, sizeof h);
-    if (have_locale)
-        lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &h);
-    else
-        lihcurrlangid(&h);
+    if (const int rc = build_locale("printf", locale, h); rc != exit_ok) return rc;
     LsfContext *ctx = lsfini(&h);
     if (!ctx) return failure("printf: out of memory");
     LsfArgList *list = lsfdl(ctx, 0);
@@ -218,7 +217,7 @@ int run_printf(const std::vector<std::string> &arguments) {
 }
 
 const Command printf_command{
-    "printf", "printf [--locale L] [--room N] FORMAT ARG...",
+    "printf", "printf [--locale L] [--strict] [--room N] [--] FORMAT ARG...",
     "Prints FORMAT with the formatted printer, exactly as it writes it (no newline\n"
     "is added). Each ARG is TYPE:VALUE: int, uint, short, ushort, byte, sbyte,\n"
     "sint, sxbyte, sxshort, uint11, uint12, sint13, uint14, uint15 (integers),\n"
@@ -227,7 +226,7 @@ const Command printf_command{
     "bytes and nbytes (hex, a counted byte string), bstr and nbstr (MAX:TEXT, a\n"
     "string of at most MAX bytes), ptr and ptr32 (a null pointer). The handle\n"
     "comes from --locale L, or else from NLS_LANG. --room N prints into N bytes\n"
-    "and reports the returned length on standard error.",
+    "and reports the returned length on standard error. " VELNLS_LOCALE_HELP,
     run_printf};
 
 void demo(std::FILE *out) {

@@ -67,12 +67,12 @@ void demo(std::FILE *out) {
 }
 
 const Command sortkey_command{
-    "sortkey", "sortkey [--locale LOCALE] [--sort NAME] [--special] TEXT...",
+    "sortkey", "sortkey [--locale LOCALE] [--strict] [--sort NAME] [--special] [--] TEXT...",
     "Prints the sort key of each TEXT (in the handle's charset) in upper-case\n"
     "hexadecimal, one a line, under the sort of the handle built from LOCALE, or\n"
     "from NLS_LANG; --sort overrides the handle's sort. Keys compare bytewise as\n"
     "their texts do. --special builds the key with the sort's expansions and\n"
-    "contractions (the order of velnls sort); without it they are left out.",
+    "contractions (the order of velnls sort); without it they are left out.\n" VELNLS_LOCALE_HELP,
     run_sortkey};
 
 const DemoSection sortkey_section{26, "sort keys (velnls sortkey)", demo};

@@ -5,6 +5,7 @@
 
 #include "command.hpp"
 #include "date_args.hpp"
+#include "locale_arg.hpp"
 #include "velmnt23/date.h"
 #include "velmnt23/strings.h"
 
@@ -31,10 +32,11 @@ TimeRec time_of(const DateRec &d) {
 }
 
 int run_strftime(const std::vector<std::string> &args) {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return print_help("strftime");
+    if (wants_help(args)) return print_help("strftime");
     return guarded([&] {
         const Parsed p = parse(args, {}, {"--locale"});
-        if (p.operands.size() != 2) throw Usage{"usage: velnls strftime [--locale L] FORMAT DATE"};
+        if (p.operands.size() != 2)
+            throw Usage{"usage: velnls strftime [--locale L] [--strict] FORMAT DATE"};
         const DateRec d = parse_date(p.operands[1]);
         const LangId h = handle(p);
         const TimeRec t = time_of(d);
@@ -47,12 +49,12 @@ int run_strftime(const std::vector<std::string> &args) {
 }
 
 const Command strftime_command{
-    "strftime", "strftime [--locale L] FORMAT DATE",
+    "strftime", "strftime [--locale L] [--strict] [--] FORMAT DATE",
     "Formats DATE ([-]YYYY-MM-DD HH:MI:SS) under the percent directives %a %A %b\n"
     "%B %c %d %D %H %I %j %m %M %p %S %U %w %W %x %X %y %Y %%, with day and\n"
     "month names from the handle's date language and the %c %x %X layouts from\n"
     "its territory (the handle of --locale, or of NLS_LANG). An unknown directive\n"
-    "prints a question mark.",
+    "prints a question mark. " VELNLS_LOCALE_HELP,
     run_strftime};
 
 void demo(std::FILE *out) {

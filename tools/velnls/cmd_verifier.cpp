@@ -28,7 +28,7 @@ int run_verifier(const std::vector<std::string> &args) {
                 mode = v == "1" ? 1 : 0;
             } else {
                 const int index = find_charset(v);
-                if (index < 0) return usage_error("no such character set '" + v + "'");
+                if (index < 0) return usage_error("unknown character set '" + v + "'");
                 charset = lictbn[index];
             }
         } else if (a == "--") {
@@ -60,14 +60,17 @@ int run_des(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("des");
     std::string key_text, block_text;
     bool decrypt = false, have_key = false, have_block = false;
+    bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--key") {
+        if (options && args[i] == "--") {
+            options = false;
+        } else if (options && args[i] == "--key") {
             if (i + 1 == args.size()) return usage_error("des: --key needs a value");
             key_text = args[++i];
             have_key = true;
-        } else if (args[i] == "--decrypt") {
+        } else if (options && args[i] == "--decrypt") {
             decrypt = true;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
+        } else if (options && args[i].size() > 1 && args[i][0] == '-') {
             return usage_error("des: unknown option '" + args[i] + "'");
         } else if (!have_block) {
             block_text = args[i];

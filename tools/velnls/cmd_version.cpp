@@ -13,7 +13,7 @@ void print_banners(std::FILE *out) {
 
 int run_version(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("version");
-    if (!args.empty()) return usage_error("version takes no arguments");
+    if (const int rc = no_arguments(args); rc != exit_ok) return rc;
     print_banners(stdout);
     return exit_ok;
 }

@@ -1,6 +1,7 @@
 // The shared argument handling of the date commands.
 #include "date_args.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "command.hpp"
+#include "locale_arg.hpp"
 #include "velmnt23/number.h"
 
 namespace velnls::dates {
@@ -51,6 +53,11 @@ Parsed parse(const std::vector<std::string> &args, const std::vector<std::string
         }
         if (a.size() < 2 || a[0] != '-' || is_digit(a[1])) break;
         bool known = false;
+        if (a == "--strict" &&
+            std::find(valued.begin(), valued.end(), "--locale") != valued.end()) {
+            p.values[a] = "";
+            known = true;
+        }
         for (const std::string &f : flags)
             if (a == f) {
                 p.values[a] = "";
@@ -62,21 +69,20 @@ Parsed parse(const std::vector<std::string> &args, const std::vector<std::string
                 p.values[a] = args[++i];
                 known = true;
             }
-        if (!known)
-            throw Usage{"unknown option '" + a + "' (an operand that begins with - follows --)"};
+        if (!known) throw Usage{"unknown option '" + a + "'"};
     }
     p.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     return p;
 }
 
 LangId handle(const Parsed &parsed) {
+    LocaleChoice choice;
+    choice.given = parsed.has("--locale");
+    if (choice.given) choice.text = parsed.value("--locale");
+    choice.strict = parsed.has("--strict");
     LangId h;
-    if (parsed.has("--locale")) {
-        const std::string &l = parsed.value("--locale");
-        lihlntoid(l.data(), static_cast<uint32_t>(l.size()), &h);
-    } else {
-        lihcurrlangid(&h);
-    }
+    if (const int rc = build_locale(running_command(), choice, h); rc != exit_ok)
+        throw Reported{rc};
     return h;
 }
 
@@ -191,7 +197,7 @@ int report_usage(const Usage &u) {
 }
 
 int report_date_failure(const DateFailure &f) {
-    return failure("date error " + std::to_string(f.code));
+    return fixed_message(exit_failed, "date error " + std::to_string(f.code));
 }
 
 } // namespace velnls::dates

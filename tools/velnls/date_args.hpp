@@ -1,6 +1,6 @@
 // What the date commands share: options before operands (-- ends them), the
 // handle from --locale or NLS_LANG, dates written [-]YYYY-MM-DD[ HH:MI:SS], a
-// date context whose errors end the command with "velnls: date error NNNN",
+// date context whose errors end the command with "velnls: COMMAND: date error NNNN",
 // and numbers read and shown as velnls num does.
 #pragma once
 
@@ -14,9 +14,14 @@
 
 namespace velnls::dates {
 
-// A malformed argument: the command prints "velnls: MESSAGE" and exits 2.
+// A malformed argument: the command prints "velnls: COMMAND: MESSAGE" and exits 2.
 struct Usage {
     std::string message;
+};
+
+// A fault the command has already reported; it exits with this status.
+struct Reported {
+    int status;
 };
 
 // A date routine called the context's handler with this code.
@@ -35,18 +40,21 @@ struct Parsed {
 // Reads options up to the first operand or "--": flags take no value, valued
 // options take the next argument. An argument that begins with '-' followed by
 // a digit is an operand (a negative number or a BC date). Any other argument
-// that begins with '-' and is not listed is a Usage error.
+// that begins with '-' and is not listed is a Usage error. A command that takes
+// --locale also takes the flag --strict.
 Parsed parse(const std::vector<std::string> &args, const std::vector<std::string> &flags,
              const std::vector<std::string> &valued);
 
-// The handle of --locale L, or of NLS_LANG when none was given.
+// The handle of --locale L, or of NLS_LANG when none was given, built as every
+// command builds it (a warning for a part that names nothing; an error under
+// --strict, thrown as Reported).
 LangId handle(const Parsed &parsed);
 
 // A context over the handle (null: none) whose handler throws DateFailure.
 DateCtx context(const LangId *lang);
 
 // Runs a command body: Usage prints the message and gives 2, DateFailure
-// prints "velnls: date error NNNN" and gives 1.
+// prints "velnls: COMMAND: date error NNNN" and gives 1.
 template <typename F> int guarded(F &&body);
 
 // [-]YYYY-MM-DD with an optional " HH:MI:SS" (00:00:00 when left out).
@@ -77,6 +85,8 @@ template <typename F> int guarded(F &&body) {
         return report_usage(u);
     } catch (const DateFailure &f) {
         return report_date_failure(f);
+    } catch (const Reported &r) {
+        return r.status;
     }
 }
 

@@ -287,7 +287,7 @@ bool convert_with_utf8(const std::vector<std::string> &args, int &rc) {
         if (in != stdin) std::fclose(in);
         if (r != exit_ok) rc = r;
     }
-    if (std::fflush(stdout) != 0) rc = failure("convert: cannot write standard output");
+    if (std::fflush(stdout) != 0) rc = output_failure();
     return true;
 }
 

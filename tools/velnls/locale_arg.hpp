@@ -7,6 +7,11 @@
 
 #include "velmnt23/locale.h"
 
+// The sentence of every such command's help that says so.
+#define VELNLS_LOCALE_HELP                                                                         \
+    "A part of LOCALE that names nothing is warned about and its default taken;\n"                 \
+    "with --strict it is an error (exit status 2)."
+
 namespace velnls {
 
 struct LocaleChoice {

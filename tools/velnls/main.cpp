@@ -61,7 +61,7 @@ void print_overview(std::FILE *out) {
 
 int run_demo(const std::vector<std::string> &args) {
     if (wants_help(args)) return print_help("demo");
-    if (!args.empty()) return usage_error("demo takes no arguments");
+    if (const int rc = no_arguments(args); rc != exit_ok) return rc;
     std::vector<const DemoSection *> sorted = demo_sections();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const DemoSection *a, const DemoSection *b) { return a->rank < b->rank; });
@@ -115,6 +115,24 @@ int finish_output(const std::string &command, int status) {
     return exit_failed;
 }
 
+// The command being run, which every message names.
+const char *running = nullptr;
+
+// A message prefixed with the running command's name, unless it already begins with it
+// ("sort: ..."), or with it as the subject of "takes" or "needs".
+std::string named(const std::string &message) {
+    if (!running) return message;
+    const std::string name = running;
+    if (message.compare(0, name.size(), name) == 0 && message.size() > name.size()) {
+        if (message.compare(name.size(), 2, ": ") == 0) return message;
+        // "sort takes at most one file" reads "sort: takes at most one file".
+        for (const char *verb : {" takes ", " needs "})
+            if (message.compare(name.size(), std::strlen(verb), verb) == 0)
+                return name + ":" + message.substr(name.size());
+    }
+    return name + ": " + message;
+}
+
 int print_version() {
     char banner[128];
     if (!livers(banner, sizeof banner)) banner[0] = 0;
@@ -134,19 +152,48 @@ DemoSection::DemoSection(int rank, const char *title, DemoFn run)
     demo_sections().push_back(this);
 }
 
+const char *running_command() {
+    return running;
+}
+
 int usage_error(const std::string &message) {
-    std::fprintf(stderr, "velnls: %s\n", message.c_str());
+    std::fprintf(stderr, "velnls: %s\n", named(message).c_str());
     return exit_usage;
 }
 
 int failure(const std::string &message) {
-    std::fprintf(stderr, "velnls: %s\n", message.c_str());
+    std::fprintf(stderr, "velnls: %s\n", named(message).c_str());
     return exit_failed;
 }
 
+int fixed_message(int status, const std::string &message) {
+    std::fprintf(stderr, "velnls: %s\n", message.c_str());
+    return status;
+}
+
+int cannot_open(const std::string &name) {
+    const int error = errno ? errno : EIO;
+    return failure("cannot open '" + name + "': " + std::strerror(error));
+}
+
+int output_failure() {
+    const int error = first_write_error ? first_write_error : errno ? errno : EIO;
+    return failure(std::string("cannot write standard output: ") + std::strerror(error));
+}
+
+int no_arguments(const std::vector<std::string> &args) {
+    if (args.empty() || (args.size() == 1 && args[0] == "--")) return exit_ok;
+    if (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--")
+        return usage_error("unknown option '" + args[0] + "'");
+    return usage_error("takes no arguments");
+}
+
 bool wants_help(const std::vector<std::string> &args) {
-    return std::any_of(args.begin(), args.end(),
-                       [](const std::string &a) { return a == "--help" || a == "-h"; });
+    for (const std::string &a : args) {
+        if (a == "--") return false;
+        if (a == "--help" || a == "-h") return true;
+    }
+    return false;
 }
 
 int print_help(const char *name) {
@@ -199,13 +246,14 @@ int main(int argc, char **argv) {
     std::vector<std::string> args(argv + first_arg, argv + argc);
     // No exception ends the tool: one that a command lets through is reported as a
     // failed operation.
+    running = c->name;
     int status;
     try {
         status = c->run(args);
     } catch (const std::exception &e) {
-        status = failure(std::string(c->name) + ": " + e.what());
+        status = failure(e.what());
     } catch (...) {
-        status = failure(std::string(c->name) + ": unexpected error");
+        status = failure("unexpected error");
     }
     return finish_output(c->name, status);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command.hpp"
+#include "locale_arg.hpp"
 #include "velmnt23/locale.h"
 #include "velmnt23/sortkeys.h"
 #include "velmnt23/strings.h"
@@ -79,22 +80,26 @@ struct TextOrder {
     }
 };
 
-// Takes --locale LOCALE, --sort NAME and --ignore-case out of args, leaving
-// the operands; builds the handle from LOCALE or else from NLS_LANG. Returns
+// Takes --locale LOCALE, --strict, --sort NAME and --ignore-case out of args,
+// leaving the operands; builds the handle from LOCALE or else from NLS_LANG, as
+// build_locale does. Returns
 // exit_ok, or the exit status of a usage error already reported.
 inline int parse_text_order(const char *command, std::vector<std::string> &args, TextOrder &order) {
     std::vector<std::string> operands;
-    std::string locale, sort;
-    bool have_locale = false, have_sort = false;
+    LocaleChoice locale;
+    std::string sort;
+    bool have_sort = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--ignore-case") {
             order.ignore_case = true;
+        } else if (a == "--strict") {
+            locale.strict = true;
         } else if (a == "--locale" || a == "--sort") {
             if (i + 1 == args.size())
                 return usage_error(std::string(command) + ": " + a + " needs a value");
-            (a == "--locale" ? locale : sort) = args[++i];
-            (a == "--locale" ? have_locale : have_sort) = true;
+            (a == "--locale" ? locale.text : sort) = args[++i];
+            (a == "--locale" ? locale.given : have_sort) = true;
         } else if (a == "--") {
             operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
             break;
@@ -104,10 +109,7 @@ inline int parse_text_order(const char *command, std::vector<std::string> &args,
             operands.push_back(a);
         }
     }
-    if (have_locale)
-        lihlntoid(locale.data(), static_cast<uint32_t>(locale.size()), &order.handle);
-    else
-        lihcurrlangid(&order.handle);
+    if (const int rc = build_locale(command, locale, order.handle); rc != exit_ok) return rc;
     if (have_sort) {
         uint32_t status = 0;
         const uint16_t index = lipsget(sort.data(), static_cast<uint32_t>(sort.size()),
