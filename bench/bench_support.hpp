@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,33 @@ inline void report_ratio(const std::string &work, const std::string &peer, doubl
                          double our_seconds, const char *threads = "1 thread each") {
     std::printf("@ratio\t%.2f\t%s (%s)\t%s\n", peer_seconds / our_seconds, work.c_str(), threads,
                 peer.c_str());
+}
+
+// Character pools for generated texts: the code points lo to hi, and pools joined.
+inline std::vector<uint32_t> range(uint32_t lo, uint32_t hi) {
+    std::vector<uint32_t> v;
+    for (uint32_t c = lo; c <= hi; ++c) v.push_back(c);
+    return v;
+}
+
+inline std::vector<uint32_t> join(std::initializer_list<std::vector<uint32_t>> parts) {
+    std::vector<uint32_t> v;
+    for (const auto &p : parts) v.insert(v.end(), p.begin(), p.end());
+    return v;
+}
+
+// Appends the UTF-8 form of a code point below U+10000.
+inline void put_utf8(std::string &s, uint32_t c) {
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | c >> 6);
+        s += static_cast<char>(0x80 | (c & 63));
+    } else {
+        s += static_cast<char>(0xE0 | c >> 12);
+        s += static_cast<char>(0x80 | (c >> 6 & 63));
+        s += static_cast<char>(0x80 | (c & 63));
+    }
 }
 
 } // namespace velbench

@@ -32,23 +32,11 @@ double best_seconds(const std::function<size_t()> &f, size_t *out_bytes) {
 Bytes make_text(const char *charset, const std::vector<uint32_t> &pool, uint32_t seed) {
     std::mt19937 rng(seed);
     std::string utf8;
-    auto put = [&](uint32_t c) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | c >> 6);
-            utf8 += static_cast<char>(0x80 | (c & 63));
-        } else {
-            utf8 += static_cast<char>(0xE0 | c >> 12);
-            utf8 += static_cast<char>(0x80 | (c >> 6 & 63));
-            utf8 += static_cast<char>(0x80 | (c & 63));
-        }
-    };
     Bytes out;
     iconv_t cd = iconv_open(charset, "UTF-8");
     while (out.size() < text_size) {
         utf8.clear();
-        for (int i = 0; i < 4096; ++i) put(pool[rng() % pool.size()]);
+        for (int i = 0; i < 4096; ++i) velbench::put_utf8(utf8, pool[rng() % pool.size()]);
         Bytes chunk(utf8.size() * 4 + 16);
         char *in = utf8.data(), *o = reinterpret_cast<char *>(chunk.data());
         size_t il = utf8.size(), ol = chunk.size();
@@ -61,17 +49,8 @@ Bytes make_text(const char *charset, const std::vector<uint32_t> &pool, uint32_t
     return out;
 }
 
-std::vector<uint32_t> range(uint32_t lo, uint32_t hi) {
-    std::vector<uint32_t> v;
-    for (uint32_t c = lo; c <= hi; ++c) v.push_back(c);
-    return v;
-}
-
-std::vector<uint32_t> join(std::initializer_list<std::vector<uint32_t>> parts) {
-    std::vector<uint32_t> v;
-    for (const auto &p : parts) v.insert(v.end(), p.begin(), p.end());
-    return v;
-}
+using velbench::join;
+using velbench::range;
 
 // Keeps the code points that every listed iconv charset can encode.
 std::vector<uint32_t> encodable(std::vector<uint32_t> pool,

@@ -5,7 +5,8 @@
 # password verifier beside OpenSSL's DES, sort keys beside strxfrm, ICU and GNU sort,
 # date printing beside strftime and ICU's date formatter, message lookup beside catgets,
 # number formats and the printer beside ICU's number formatter and snprintf, reading
-# dates beside strptime and ICU's date parser, UTF-8 beside iconv and ICU.
+# dates beside strptime and ICU's date parser, UTF-8 beside iconv and ICU, and velnls convert
+# as a process beside uconv and iconv.
 # Installs the peers (Debian's libboost-dev, libicu-dev, libssl-dev) when missing; the de_DE
 # locales the C library's peers need are built into a private LOCPATH, never
 # system-wide. Ends with one table of every ratio (peer time / ours, above 1 = faster):
@@ -46,6 +47,7 @@ benchmarks=(
     "number formats and the printer|./build/bench/bench/bench_format"
     "reading dates|./build/bench/bench/bench_date_read"
     "UTF-8|./build/bench/bench/bench_unicode"
+    "velnls convert|bench/velnls_convert.sh build/bench/velnls"
 )
 for entry in "${benchmarks[@]}"; do
     echo "== ${entry%%|*}"

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int pair_count = 100000;
 constexpr int line_count = 1000000;
+constexpr int rounds = 3;
 
 // Words over a German and Spanish flavoured alphabet in Latin-1: letters of
 // both cases, umlauts, the sharp s, accents, n tilde, and the occasional
@@ -152,8 +153,8 @@ void compare_sorts(const char *velnls) {
         for (int i = 0; i < line_count; ++i) std::fprintf(f, "%s\n", random_word(rng).c_str());
         std::fclose(f);
     }
-    const std::string ours = std::string(velnls) +
-                             " sort --locale GERMAN_GERMANY.WE8ISO8859P1 --sort XGERMAN ";
+    const std::string ours =
+        std::string(velnls) + " sort --locale GERMAN_GERMANY.WE8ISO8859P1 --sort XGERMAN ";
     const std::string gnu = "LC_ALL=de_DE.ISO-8859-1 sort ";
     const double v1 = seconds_of(ours + "--parallel=1 " + file + " >/dev/null");
     const double g1 = seconds_of(gnu + "--parallel=1 " + file + " >/dev/null");
@@ -184,13 +185,20 @@ int main(int argc, char **argv) {
     const Pairs p = make_pairs();
     const LangId german = handle("XGERMAN"), spanish = handle("XSPANISH");
     UCollator *de = collator("de"), *es = collator("es@collation=traditional");
-    const double our_de = time_per_pair([&] { return with_ours(p, german); });
-    const double our_es = time_per_pair([&] { return with_ours(p, spanish); });
-    const double icu_de = time_per_pair([&] { return with_icu(p, de); });
-    const double icu_es = time_per_pair([&] { return with_icu(p, es); });
-    const double c_de = time_per_pair([&] { return with_strcoll(p); });
-    std::printf("comparing %d word pairs (ns per comparison, fastest pass, repeated until stable)\n",
-                pair_count);
+    // Each side is timed in every round, next to its peers, and keeps its
+    // fastest round: a change of load on a shared machine between the timings
+    // of two sides then weighs on both.
+    double our_de = 1e300, our_es = 1e300, icu_de = 1e300, icu_es = 1e300, c_de = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        our_de = std::min(our_de, time_per_pair([&] { return with_ours(p, german); }));
+        icu_de = std::min(icu_de, time_per_pair([&] { return with_icu(p, de); }));
+        c_de = std::min(c_de, time_per_pair([&] { return with_strcoll(p); }));
+        our_es = std::min(our_es, time_per_pair([&] { return with_ours(p, spanish); }));
+        icu_es = std::min(icu_es, time_per_pair([&] { return with_icu(p, es); }));
+    }
+    std::printf("comparing %d word pairs (ns per comparison, fastest pass of %d interleaved "
+                "rounds, each repeated until stable)\n",
+                pair_count, rounds);
     std::printf("  ours XGERMAN                    %8.1f\n", our_de);
     std::printf("  ICU de                          %8.1f   ratio %.2f\n", icu_de, icu_de / our_de);
     std::printf("  strcoll de_DE.ISO-8859-1        %8.1f   ratio %.2f\n", c_de, c_de / our_de);

@@ -27,30 +27,9 @@ double best_seconds(const std::function<size_t()> &f, size_t *out_bytes) {
     return velbench::stable_seconds([&] { *out_bytes = f(); });
 }
 
-void put_utf8(std::string &s, uint32_t c) {
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 63));
-    } else {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 63));
-        s += static_cast<char>(0x80 | (c & 63));
-    }
-}
-
-std::vector<uint32_t> range(uint32_t lo, uint32_t hi) {
-    std::vector<uint32_t> v;
-    for (uint32_t c = lo; c <= hi; ++c) v.push_back(c);
-    return v;
-}
-
-std::vector<uint32_t> join(std::initializer_list<std::vector<uint32_t>> parts) {
-    std::vector<uint32_t> v;
-    for (const auto &p : parts) v.insert(v.end(), p.begin(), p.end());
-    return v;
-}
+using velbench::join;
+using velbench::put_utf8;
+using velbench::range;
 
 // The code points of pool that iconv's charset and ours both hold.
 std::vector<uint32_t> encodable(const std::vector<uint32_t> &pool, const char *iconv_name,

@@ -58,6 +58,16 @@ uint32_t contraction_weights(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
 uint32_t character_weights(uint8_t *a, uint8_t *b, uint16_t u, uint16_t next,
                            const SortDef *sort) noexcept;
 
+// The linguistic comparison of two single-byte texts under the handle's sort
+// (a sort with weights); zero_ends: a zero byte ends a text, else only its
+// count does. The result is that of the comparison functions.
+int32_t linguistic_compare(const uint8_t *p1, uint32_t n1, const uint8_t *p2, uint32_t n2,
+                           const LangId *lang, bool caseless, bool zero_ends) noexcept;
+// The same result, reached one step of the weight rules at a time from the
+// start of both texts, without the shortcuts of the comparison functions.
+int32_t linguistic_compare_stepwise(const uint8_t *p1, uint32_t n1, const uint8_t *p2, uint32_t n2,
+                                    const LangId *lang, bool caseless, bool zero_ends) noexcept;
+
 } // namespace vel::strings
 
 namespace vel::strings {

@@ -16,13 +16,15 @@ std::string str(const Bytes &b) {
 TEST(VelnlsConvert, UsageAndErrors) {
     auto r = veltest::velnls({"convert", "-f", "NOPE", "-t", "JA16EUC"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "velnls: convert: unknown character set 'NOPE'\n");
+    EXPECT_EQ(r.err, "velnls: convert: unknown charset 'NOPE' (try velnls convert -l; nearest: "
+                     "NO, DE, SE)\n");
     r = veltest::velnls({"convert", "-f", "JA16EUC"});
     EXPECT_EQ(r.status, 2);
     r = veltest::velnls({"convert", "-l"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.substr(0, 16), "US7ASCII\nWE8DEC\n");
-    EXPECT_NE(r.out.find("\nZHT16BIG5\n"), std::string::npos);
+    EXPECT_EQ(r.out.substr(0, 9), "US7ASCII ");
+    EXPECT_NE(r.out.find("\nWE8DEC "), std::string::npos);
+    EXPECT_NE(r.out.find("\nZHT16BIG5 "), std::string::npos);
 }
 
 TEST(VelnlsConvert, IncompleteInputIsConvertedAsFarAsItGoes) {

@@ -161,13 +161,14 @@ TEST(Compare, WeightHelpers) {
 }
 
 TEST(Compare, NeverReadsPastTheCounts) {
-    // Heap copies of exactly the counted bytes: a sanitizer build reports any
-    // read past them.
+    // Heap copies of exactly the counted bytes, and of terminated texts given
+    // the unlimited count: a sanitizer build reports any read past them.
     const char *names[][2] = {{"WE8ISO8859P1", "BINARY"},  {"WE8ISO8859P1", "XSPANISH"},
                               {"WE8ISO8859P1", "XGERMAN"}, {"JA16SJIS", "BINARY"},
                               {"JA16DBCS", "BINARY"},      {"JA16EUC", "BINARY"}};
-    const std::string texts[] = {"c",        "\xDF", "\x82", "\x8F\xA1", std::string(1, SO),
-                                 {SO, 0x45}, "ch"};
+    const std::string texts[] = {
+        "c",        "\xDF", "\x82",       "\x8F\xA1",     std::string(1, SO),
+        {SO, 0x45}, "ch",   "abcdefghij", "abcdefghijkl", "abcdefghjk"};
     for (const auto &n : names) {
         const LangId h = handle(n[0], n[1]);
         for (const auto &a : texts)
@@ -182,6 +183,11 @@ TEST(Compare, NeverReadsPastTheCounts) {
                 (void)lincml(p1.get(), n1, p2.get(), n2, &h, &st);
                 (void)lircmp(p1.get(), n1, p2.get(), n2, &h, &st);
                 (void)lircml(p1.get(), n1, p2.get(), n2, &h, &st);
+                std::unique_ptr<char[]> t1(new char[n1 + 1]), t2(new char[n2 + 1]);
+                std::memcpy(t1.get(), a.c_str(), n1 + 1);
+                std::memcpy(t2.get(), b.c_str(), n2 + 1);
+                (void)lincmp(t1.get(), LIM_TERM_LIMIT, t2.get(), LIM_TERM_LIMIT, &h, &st);
+                (void)lincml(t1.get(), LIM_TERM_LIMIT, t2.get(), LIM_TERM_LIMIT, &h, &st);
             }
     }
 }

@@ -25,7 +25,7 @@ TEST(VelnlsUtf8, ConvertEitherSideAnyCase) {
         EXPECT_EQ(back.err, "") << name;
     }
     const auto list = velnls({"convert", "-l"});
-    EXPECT_NE(list.out.find("\nUTF-8\n"), std::string::npos);
+    EXPECT_NE(list.out.find("\nUTF-8 UTF8\n"), std::string::npos);
 }
 
 TEST(VelnlsUtf8, ReplacementsAreReported) {

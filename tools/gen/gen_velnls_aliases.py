@@ -132,7 +132,11 @@ def python_table(codec):
     for b in range(256):
         try:
             s = bytes([b]).decode(codec)
-        except (UnicodeDecodeError, LookupError):
+        except UnicodeDecodeError as e:
+            if "incomplete" in e.reason or "end of data" in e.reason:
+                return None  # a byte that begins a longer character: not a single-byte table
+            s = None
+        except LookupError:
             s = None
         if s is not None and len(s) != 1:
             return None

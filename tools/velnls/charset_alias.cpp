@@ -56,9 +56,11 @@ std::vector<std::string> aliases_of(const char *charset) {
     return out;
 }
 
-std::vector<std::string> nearest_charset_names(const std::string &name, size_t count) {
+std::vector<std::string> nearest_charset_names(const std::string &name, size_t count,
+                                               const std::vector<std::string> &more) {
     const std::string key = upper(name);
     std::vector<std::pair<size_t, std::string>> scored;
+    for (const std::string &m : more) scored.emplace_back(edit_distance(key, upper(m)), m);
     for (int i = 0; lictbn[i]; ++i) scored.emplace_back(edit_distance(key, lictbn[i]->name), lictbn[i]->name);
     for (const Alias &a : aliases) scored.emplace_back(edit_distance(key, a.name), a.name);
     std::stable_sort(scored.begin(), scored.end(),

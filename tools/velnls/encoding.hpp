@@ -92,9 +92,5 @@ class EncodingCheck {
     Utf8Stream stream_;
 };
 
-// velnls convert with UTF-8 on one side (-f/-t as the command takes them,
-// --strict, -c, files): false when neither side is UTF-8 (the command goes on),
-// else true with the exit status in rc.
-bool convert_with_utf8(const std::vector<std::string> &args, int &rc);
 
 } // namespace velnls
