@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<uint8_t> area;
     if (mode > 0) {
         uint32_t bytes = mode == 3 ? full : mode == 4 ? extra % 64 : 32 + extra % 4096;
-        area.resize(bytes ? bytes : 1);
+        // An area of size 0 is left untouched by lmsrcin, so its header is that of a
+        // cleared area: binding reads the 32-byte header of any area it is given.
+        area.resize(bytes < 32 ? 32 : bytes);
         lmsrcin(area.data(), bytes, mode == 1 ? 1 : 0);
         lmsrcbn(&h, area.data(), mode == 3 || mode == 5);
     }

@@ -174,9 +174,11 @@ VELMNT23_API MsgHandle *lmsritp(MsgHandle *handle, const char *product, const ch
 
 /**
  * Prepares size bytes at area as a cache: below 32 bytes only the first byte
- * is written (LMSR_UNUSABLE); otherwise the area is cleared, its size stored
- * and whole-block message slots chosen unless mode is LMSR_MODE_MESSAGES (1,
- * one-message slots). A null area does nothing.
+ * is written (LMSR_UNUSABLE), and nothing at all for size 0; otherwise the area
+ * is cleared, its size stored and whole-block message slots chosen unless mode
+ * is LMSR_MODE_MESSAGES (1, one-message slots). A null area does nothing.
+ * lmsrcbn reads the 32-byte header of the area it is given, so an area of size
+ * 0 is not to be bound.
  */
 VELMNT23_API void lmsrcin(void *area, uint32_t size, uint32_t mode) VELMNT23_NOEXCEPT;
 

@@ -393,6 +393,8 @@ DateError print_text(Printer &p, const DateRec &d, uint8_t code, uint8_t modifie
             lilinfo(&c, private_size, static_cast<uint32_t>(item), &st);
             if (st.status_code != 0) return err::no_format;
             n = st.result;
+            // The name ends in single-byte mode, so that padding blanks are single bytes.
+            if (c.shifted && n < private_size) n += limwclose(&c);
         }
     }
     uint32_t width = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "format/args.hpp"
+#include "platform/platform.hpp"
 
 namespace vel::fmt {
 namespace {
@@ -26,7 +27,7 @@ void store_double(LsfArg &item, double d) noexcept {
 
 // Copies n bytes into a zero-terminated block the item owns.
 bool copy_into(LsfArg &item, const void *data, uint32_t n) noexcept {
-    char *copy = static_cast<char *>(std::malloc(static_cast<size_t>(n) + 1));
+    char *copy = static_cast<char *>(vel::platform::area_allocate(static_cast<size_t>(n) + 1));
     if (!copy) return false;
     if (n) std::memcpy(copy, data, n);
     copy[n] = 0;
@@ -196,8 +197,8 @@ LsfArgList *build(va_list *args) noexcept {
     LsfArgList *list = nullptr;
     LsfArg *array = nullptr;
     if (!failed) {
-        list = static_cast<LsfArgList *>(std::malloc(sizeof *list));
-        array = static_cast<LsfArg *>(std::malloc(sizeof(LsfArg) * (n + 1)));
+        list = static_cast<LsfArgList *>(vel::platform::area_allocate(sizeof *list));
+        array = static_cast<LsfArg *>(vel::platform::area_allocate(sizeof(LsfArg) * (n + 1)));
     }
     if (!list || !array) {
         for (uint32_t k = 0; k < n; ++k) release(items[k]);
@@ -217,9 +218,10 @@ LsfArgList *insert(LsfArgList *list, va_list *args) noexcept {
     LsfArg first;
     if (read_argument(args, first) != ReadResult::item) return nullptr;
     const uint32_t n = count_items(*list);
-    LsfArg *array = n + 1 <= LSF_MAX_ARGS
-                        ? static_cast<LsfArg *>(std::malloc(sizeof(LsfArg) * (n + 2)))
-                        : nullptr;
+    LsfArg *array =
+        n + 1 <= LSF_MAX_ARGS
+            ? static_cast<LsfArg *>(vel::platform::area_allocate(sizeof(LsfArg) * (n + 2)))
+            : nullptr;
     if (!array) {
         release(first);
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include "format/args.hpp"
 #include "number/internal.hpp"
+#include "platform/platform.hpp"
 #include "velmnt23/chars.h"
 #include "velmnt23/number.h"
 #include "velmnt23/strings.h"
@@ -535,7 +536,7 @@ struct Handle {
 
 // Allocates a printer context for a language handle.
 extern "C" LsfContext *lsfini(const LangId *lang) noexcept {
-    LsfContext *ctx = static_cast<LsfContext *>(std::malloc(sizeof(LsfContext)));
+    LsfContext *ctx = static_cast<LsfContext *>(vel::platform::area_allocate(sizeof(LsfContext)));
     if (ctx) lsfsli(ctx, lang);
     return ctx;
 }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform.hpp"
 #include "velmnt23/frame.h"
 
 namespace vel {
@@ -44,7 +45,7 @@ extern "C" uint32_t lmfver(char *buffer, uint32_t length) noexcept {
 
 // Run a callback with a work area that lives only for the call.
 extern "C" void smaacb(SmaCallback callback, void *context, size_t size) {
-    vel::AreaGuard guard{std::malloc(size ? size : 1)};
+    vel::AreaGuard guard{vel::platform::area_allocate(size ? size : 1)};
     if (callback) callback(context, guard.area);
 }
 

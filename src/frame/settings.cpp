@@ -125,7 +125,7 @@ int32_t write_setting(OsStatus *status, const char *name, uint32_t name_length, 
                       uint32_t value_length) noexcept {
     uint32_t nlen = bounded_length(name, name_length);
     uint32_t vlen = value ? bounded_length(value, value_length) : 0;
-    char *text = static_cast<char *>(std::malloc(nlen + vlen + 2));
+    char *text = static_cast<char *>(platform::area_allocate(nlen + vlen + 2));
     if (!text) {
         set_os_status(status, settings_failure(Os::no_memory));
         return 0;

@@ -173,7 +173,7 @@ extern "C" void lmsrcin(void *area, uint32_t size, uint32_t mode) noexcept {
     if (!area) return;
     auto *bytes = static_cast<uint8_t *>(area);
     if (size < vel::message::header_size) {
-        bytes[0] = LMSR_UNUSABLE;
+        if (size > 0) bytes[0] = LMSR_UNUSABLE; // an area of no bytes has no first byte to mark
         return;
     }
     std::memset(bytes, 0, size);

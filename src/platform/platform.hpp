@@ -41,6 +41,33 @@ int64_t file_read_at(int fd, uint64_t offset, void *buffer, uint32_t count) noex
 // block reads a message lookup makes. Never reset; compare two readings.
 uint64_t file_read_count() noexcept;
 bool file_close(int fd) noexcept;
+
+// Test hook: faults injected into this process's file operations and work-area
+// allocations, so tests can drive every failure path through the real callers.
+// Each trigger counts the calls of its kind (opens, reads, writes, allocations)
+// from set_faults on, and the call of that number (1: the next one) fails or
+// comes up short; 0 injects nothing. A failing call reports `error` as the
+// platform error number and transfers nothing; a short read or write transfers
+// at most short_bytes, as at the end of a file or a full device; with persist,
+// every call of that kind from that number on meets the fault. Not
+// synchronized: set it while no other thread uses files or work areas.
+// set_faults(nullptr) removes it.
+struct Faults {
+    uint32_t open_fails = 0;
+    uint32_t read_fails = 0;
+    uint32_t read_short = 0;
+    uint32_t write_fails = 0;
+    uint32_t write_short = 0;
+    uint32_t alloc_fails = 0;
+    uint32_t short_bytes = 0;
+    bool persist = false;
+    int error = 5; // EIO
+};
+void set_faults(const Faults *faults) noexcept;
+
+// A work area of size bytes from the allocator, null when it fails (or a fault
+// is injected); release it with std::free.
+void *area_allocate(size_t size) noexcept;
 uint32_t last_error() noexcept;
 void clear_last_error() noexcept;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "convert_helpers.hpp"
 
@@ -149,6 +151,57 @@ TEST(Ligcnv, NullCharsetCopiesWithStatus8) {
     EXPECT_EQ(ligcnv(out, nullptr, 8, "abc", cs("US7ASCII"), 3, &st), 3u);
     EXPECT_EQ(st.status_code, 8u);
     EXPECT_EQ(std::memcmp(out, "abc", 3), 0);
+}
+
+// A conversion that cannot be made copies the text unchanged as far as it fits, with the
+// status that says why.
+TEST(Ligcnv, FailuresCopyTheTextUnchangedWithinTheRoom) {
+    struct Failure {
+        const char *what;
+        const CharsetDesc *to, *from;
+        uint32_t status;
+    } failures[] = {
+        {"no route", cs("ZHT32SOPS"), cs("US7ASCII"), NLS_ROUTE_FAILED},
+        {"null target", nullptr, cs("US7ASCII"), NLS_ROUTE_FAILED},
+        {"null source", cs("JA16SJIS"), nullptr, NLS_ROUTE_FAILED},
+    };
+    for (const Failure &f : failures) {
+        for (uint32_t room : {0u, 3u, 6u, 10u}) {
+            SCOPED_TRACE(std::string(f.what) + " room " + std::to_string(room));
+            uint8_t out[16];
+            std::memset(out, 0x7F, sizeof out);
+            NlsStatus st = fresh_status();
+            const uint32_t n = ligcnv(out, f.to, room, "abcdef", f.from, 6, &st);
+            EXPECT_EQ(st.status_code, room ? f.status : NLS_NO_ROOM); // no room at all comes first
+            EXPECT_EQ(n, room < 6 ? room : 6u);
+            EXPECT_EQ(std::memcmp(out, "abcdef", n), 0);
+            for (uint32_t i = n; i < sizeof out; ++i) ASSERT_EQ(out[i], 0x7F) << i;
+        }
+    }
+    // No status record, and a null destination with a room.
+    uint8_t out[8];
+    EXPECT_EQ(ligcnv(out, cs("WE8EBCDIC37"), 8, "ab", cs("US7ASCII"), 2, nullptr), 2u);
+    NlsStatus st = fresh_status();
+    EXPECT_EQ(ligcnv(nullptr, cs("US7ASCII"), 8, "ab", cs("US7ASCII"), 2, &st), 0u);
+    EXPECT_EQ(st.status_code, NLS_ROUTE_FAILED);
+}
+
+// lihmcnv converts between single-byte charsets as ligcnv does, in place as well.
+TEST(Lihmcnv, SingleBytePairsInPlace) {
+    const char text[] = "Stra\xDF"
+                        "e \xC4rger";
+    const auto n = static_cast<uint32_t>(sizeof text - 1);
+    uint8_t want[32], got[32];
+    NlsStatus st = fresh_status();
+    ASSERT_EQ(ligcnv(want, cs("WE8EBCDIC37"), sizeof want, text, cs("WE8ISO8859P1"), n, &st), n);
+    EXPECT_EQ(lihmcnv(got, text, n, cs("WE8EBCDIC37"), cs("WE8ISO8859P1")), got);
+    EXPECT_EQ(std::memcmp(got, want, n), 0);
+    std::memcpy(got, text, n);
+    lihmcnv(got, got, n, cs("WE8EBCDIC37"), cs("WE8ISO8859P1"));
+    EXPECT_EQ(std::memcmp(got, want, n), 0);
+    lihmcnv(got, got, n, cs("WE8ISO8859P1"), cs("WE8EBCDIC37"));
+    EXPECT_EQ(std::memcmp(got, text, n), 0);
+    EXPECT_EQ(lihmcnv(got, nullptr, n, cs("WE8EBCDIC37"), cs("WE8ISO8859P1")), got);
 }
 
 TEST(Routes, DocumentedRoutesAndCosts) {
@@ -311,6 +364,9 @@ TEST(Ligncc, ReadsTheSwitch) {
     setenv("VRX_NLS_CHARACTERSET_CONVERSION", "  no_character_set_conversion  ", 1);
     EXPECT_EQ(ligncc(&err), 0u);
     setenv("VRX_NLS_CHARACTERSET_CONVERSION", "no_character_set_conversionX", 1);
+    EXPECT_EQ(ligncc(&err), 1u);
+    // A value too long to be a setting counts as absent: conversion stays on.
+    setenv("VRX_NLS_CHARACTERSET_CONVERSION", std::string(300, 'x').c_str(), 1);
     EXPECT_EQ(ligncc(&err), 1u);
     unsetenv("VRX_NLS_CHARACTERSET_CONVERSION");
     EXPECT_EQ(err, 0u);

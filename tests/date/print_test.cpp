@@ -230,6 +230,14 @@ TEST(DatePrint, ShiftBasedOutput) {
         const std::string t = print(ctx, model, rec(-44, 3, 7, 15));
         EXPECT_FALSE(t.empty()) << model;
     }
+    // A padded double-byte name is closed before its single-byte blanks.
+    char name[32];
+    lihlinfo(&h, LIH_ITEM_MONTH_ABBR + 4, name, sizeof name); // May, closed by its shift-in
+    const std::string mon = print(ctx, "MON", rec(1995, 5, 7));
+    ASSERT_GE(mon.size(), std::strlen(name));
+    EXPECT_EQ(mon.substr(0, std::strlen(name)), name);
+    EXPECT_EQ(mon.find_first_not_of('\x40', std::strlen(name)), std::string::npos);
+    EXPECT_FALSE(print(ctx, "DD-MON-YYYY HH24:MI:SS", rec(1995, 5, 7)).empty());
 }
 
 TEST(DatePrint, DefaultFormatAndNoHandle) {

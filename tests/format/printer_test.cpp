@@ -187,6 +187,11 @@ TEST(Printer, ThirtyArguments) {
                 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0,
                 1, 0, 1, 0, 1, 0, 1, 0),
               "<-1>");
+    EXPECT_EQ(lsfdl(p.ctx, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0,
+                    1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1,
+                    0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0),
+              nullptr)
+        << "a list of 31 arguments is not built";
     LsfArgList *list = lsfdl(p.ctx, 1, 2, 0);
     ASSERT_NE(list, nullptr);
     for (int k = 0; k < 29; ++k) ASSERT_EQ(lsfdi(p.ctx, list, 1, k), list);

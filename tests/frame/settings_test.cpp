@@ -43,6 +43,14 @@ TEST_F(Settings, EnvironmentFirstThenRegistry) {
     setenv("VT_A", "", 1);
     EXPECT_EQ(get("VT_A"), "from registry") << "an empty environment value falls through";
     EXPECT_EQ(get("vt_a"), "from registry") << "registry value names ignore case";
+    // A null value deletes that one value; the key and its other values stay.
+    velregset("VT_B", "kept");
+    unsetenv("VT_A");
+    EXPECT_EQ(velregset("VT_A", nullptr), 1);
+    get("VT_A", 0, &r);
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(get("VT_B"), "kept");
+    EXPECT_EQ(velregset("VT_NEVER_SET", nullptr), 1);
 }
 
 TEST_F(Settings, NotFound) {
@@ -117,7 +125,8 @@ TEST_F(Settings, IndirectionStopsAfter255Steps) {
     unsetenv("VT_CHAIN256");
     int32_t r;
     get("VT_CHAIN1", SLTBEV_INDIRECT, &r);
-    EXPECT_EQ(r, 11) << "VT_CHAIN1 .. VT_CHAIN255 give 255 values; VT_CHAIN256 is absent and stands";
+    EXPECT_EQ(r, 11)
+        << "VT_CHAIN1 .. VT_CHAIN255 give 255 values; VT_CHAIN256 is absent and stands";
     get("VT_CHAIN0", SLTBEV_INDIRECT, &r);
     EXPECT_EQ(r, -2);
     EXPECT_EQ(status.error_code, 21100u);
@@ -175,10 +184,14 @@ TEST_F(Settings, SetVariable) {
         uint32_t value_length;
         uint32_t code;
     } cases[] = {
-        {nullptr, 6, "x", 1, 21100},         {"VT_SET", 0, "x", 1, 21100},
-        {"", 6, "x", 1, 21100},              {"VT_SET", 6, nullptr, 1, 21100},
-        {"VT_SET", 6, "", 1, 21100},         {"VT_SET", 6, "x", 0, 21100},
-        {name31.c_str(), 32, "x", 1, 21101}, {"VT_SET", 6, value256.c_str(), 256, 21101},
+        {nullptr, 6, "x", 1, 21100},
+        {"VT_SET", 0, "x", 1, 21100},
+        {"", 6, "x", 1, 21100},
+        {"VT_SET", 6, nullptr, 1, 21100},
+        {"VT_SET", 6, "", 1, 21100},
+        {"VT_SET", 6, "x", 0, 21100},
+        {name31.c_str(), 32, "x", 1, 21101},
+        {"VT_SET", 6, value256.c_str(), 256, 21101},
     };
     for (const Case &c : cases) {
         OsStatus st{};

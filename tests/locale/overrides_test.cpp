@@ -140,6 +140,20 @@ TEST(Overrides, LanguageAndTerritorySideEffectsAndLocks) {
         EXPECT_TRUE(same(all, before)) << code;
     }
     EXPECT_EQ(lihlck(nullptr, 58, 1), 1u);
+    // Each fixable setting has a flag of its own.
+    const struct {
+        uint32_t code, flag;
+    } flags[] = {{58, LIH_CURRENCY_FIXED},      {59, LIH_ISO_TERRITORY_FIXED},
+                 {60, LIH_NUMERIC_FIXED},       {61, LIH_DATE_FORMAT_FIXED},
+                 {62, LIH_DATE_LANGUAGE_FIXED}, {65, LIH_SORT_FIXED}};
+    for (const auto &f : flags) {
+        LangId one = handle_for("AMERICAN_AMERICA.WE8ISO8859P1");
+        const uint32_t before = one.flags;
+        EXPECT_EQ(lihlck(&one, f.code, 1), 1u);
+        EXPECT_EQ(one.flags, before | f.flag) << f.code;
+        EXPECT_EQ(lihlck(&one, f.code, 0), 0u);
+        EXPECT_EQ(one.flags, before & ~f.flag) << f.code;
+    }
 }
 
 // ---- Parameter strings ----

@@ -77,6 +77,9 @@ TEST_F(Cache, AreaBelowTheHeaderSizeIsMarkedAndIgnored) {
     EXPECT_EQ(h_.cache, nullptr);
     EXPECT_EQ(lookup(10), 3u);
     lmsrcin(nullptr, 100, 0); // nothing to prepare
+    area.assign(40, 0xAA);
+    lmsrcin(area.data(), 0, 0); // no byte to mark
+    for (size_t i = 0; i < area.size(); ++i) ASSERT_EQ(area[i], 0xAA) << i;
 }
 
 TEST_F(Cache, AreaTooSmallForASlotKeepsTheFirstLevelIndex) {

@@ -177,6 +177,11 @@ TEST(Add, ExponentLimitsAndUnderflow) {
     EXPECT_EQ(add(big, zero).h(), big.h());
     EXPECT_EQ(add(big, big).h(), "FF 65");
     EXPECT_EQ(sub(neg(big), big).h(), "00");
+    // A 21st digit that rounds the largest number up overflows too; one below 50 does not.
+    N largest = num("9.999999999999999999999999999999999999999e125"); // 20 digits of 99
+    EXPECT_EQ(add(largest, num("5e85")).h(), "FF 65");
+    EXPECT_EQ(sub(neg(largest), num("5e85")).h(), "00");
+    EXPECT_EQ(add(largest, num("4e85")).h(), largest.h());
 }
 
 TEST(Add, NegativeTerminator) {

@@ -90,6 +90,38 @@ TEST(Des, BuildingBlocks) {
     }
 }
 
+// The permutation P and the D half of permuted choice 1 as the standard tabulates them
+// (output position i takes input bit table[i - 1]), and the S-box layer as its eight boxes.
+TEST(Des, PermutationTablesAndTheSBoxLayer) {
+    static const uint8_t p[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
+                                  2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
+    static const uint8_t pc1_d[28] = {63, 55, 47, 39, 31, 23, 15, 7,  62, 54, 46, 38, 30, 22,
+                                      14, 6,  61, 53, 45, 37, 29, 21, 13, 5,  28, 20, 12, 4};
+    for (int bit = 1; bit <= 32; ++bit) {
+        uint8_t in[33] = {}, out[33];
+        in[bit] = 1;
+        lmfedp(in, out);
+        for (int i = 1; i <= 32; ++i) ASSERT_EQ(out[i], p[i - 1] == bit ? 1 : 0) << bit << " " << i;
+        EXPECT_EQ(out[0], 0);
+    }
+    for (int bit = 1; bit <= 64; ++bit) {
+        uint8_t key[65] = {}, d[29];
+        key[bit] = 1;
+        lmfec1d(key, d);
+        for (int i = 1; i <= 28; ++i)
+            ASSERT_EQ(d[i], pc1_d[i - 1] == bit ? 1 : 0) << bit << " " << i;
+    }
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        uint8_t in[49] = {}, out[33], want[33] = {};
+        for (int i = 1; i <= 48; ++i) in[i] = rng() & 1;
+        lmfedsb(in, out);
+        for (uint32_t box = 1; box <= 8; ++box)
+            lmfesbl(box, in + 1 + 6 * (box - 1), want + 1 + 4 * (box - 1));
+        EXPECT_EQ(std::memcmp(out + 1, want + 1, 32), 0) << round;
+    }
+}
+
 TEST(Des, FastPathEqualsTheBuildingBlocks) {
     std::mt19937_64 rng(2024);
     for (int i = 0; i < 2000; ++i) {

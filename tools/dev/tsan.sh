@@ -5,5 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/dev/deps.sh
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan
+# The label needs only the threads executable (and what it depends on); a pattern may
+# name any test, so it builds them all.
+if [ -z "${1:-}" ]; then
+    cmake --build --preset tsan --target test_threads
+else
+    cmake --build --preset tsan
+fi
 ctest --preset tsan ${1:+-R "$1"} ${1:--L threads}
