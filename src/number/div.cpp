@@ -229,10 +229,58 @@ inline uint32_t div_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
     return div_dec(A, B, bytes);
 }
 
+#if defined(VEL_NUM_WIDE)
+// a / n for a canonical a and 0 < n < 10^6, straight from a's bytes. The
+// divisor's digits are those of n, at most three, so the long division makes
+// no corrections and its quotient words are the base-100 digits of
+// floor(X / D), X the 24-word dividend and D = n 100^(3 - digits of n): here
+// formed as six quotient blocks of 10^8. The remainder stays below D, so each
+// step's dividend t stays below 10^14 < 2^47, and with M = ceil(2^68 / D),
+// M D - 2^68 < D < 2^21 gives floor(t M / 2^68) = floor(t / D) (Granlund and
+// Montgomery).
+uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *bytes) noexcept {
+    using namespace wide;
+    const bool positive = !A.neg;
+    const int E = A.e - s.e;
+    if (A.nd == 0 || E < min_exp) return encode_zero(bytes);
+    if (E > max_exp) return encode_inf(!positive, bytes);
+    uint64_t blocks[5];
+    blocks_of(operand_values(A), blocks);
+    uint64_t rest = 0;
+    u64 g[6];
+    for (int j = 0; j < 6; ++j) {
+        const uint64_t t = rest * 100000000u + (j < 5 ? blocks[j] : 0);
+        const uint64_t q =
+            static_cast<uint64_t>((static_cast<unsigned __int128>(t) * s.M) >> 68);
+        rest = t - q * s.D;
+        g[j] = four_digits(static_cast<uint32_t>(q));
+    }
+    // Quotient words 0 and 1 are zero (D is at least 100^2); words 2 to 23
+    // go to positions 0 to 21.
+    const u64 h = g[0] << 32 | g[1], m = g[2] << 32 | g[3], l = g[4] << 32 | g[5];
+    return pack_wide(positive, E, Wide{h << 16 | m >> 48, m << 16 | l >> 48, l << 16}, bytes);
+}
+#endif
+
 } // namespace
 
 void div(const Num &a, const Num &b, Num &r) noexcept {
     r.n = div_bytes(a.b, a.n, b.b, b.n, r.b);
+}
+
+void div_small(const Num &a, const ShortDivisor &s, Num &r) noexcept {
+#if defined(VEL_NUM_WIDE)
+    wide::Raw A;
+    if (s.M && wide::raw_operand(a.b, a.n, A)) {
+        r.n = div_small_wide(A, s, r.b);
+        return;
+    }
+#endif
+    div(a, make_int(static_cast<int32_t>(s.n)), r);
+}
+
+void div_small(const Num &a, uint32_t n, Num &r) noexcept {
+    div_small(a, ShortDivisor(n), r);
 }
 
 } // namespace vel::num

@@ -142,6 +142,16 @@ void pow_num(const Num &a, int32_t exponent, Num &r) noexcept {
     r = res;
 }
 
+// The series' divisors (i + 1)(i + 2) and (i + 3)(i + 4), prepared once for
+// the first rounds (later ones are prepared as they come).
+struct SeriesDivisors {
+    ShortDivisor d[2 * 16]{};
+    constexpr SeriesDivisors() noexcept {
+        for (uint32_t k = 0; k < 2 * 16; ++k) d[k] = ShortDivisor((2 * k + 1) * (2 * k + 2));
+    }
+};
+inline constexpr SeriesDivisors series_divisors{};
+
 // The series of step 2: E and O of t.
 void series(const Num &t, Num &E, Num &O) noexcept {
     Num u;
@@ -152,11 +162,17 @@ void series(const Num &t, Num &E, Num &O) noexcept {
     for (int32_t i = 0;; i += 4) {
         Num t1, t2;
         mul(term, u, t1);
-        div(t1, make_int((i + 1) * (i + 2)), term);
+        if (i < 64)
+            div_small(t1, series_divisors.d[i / 2], term);
+        else
+            div_small(t1, static_cast<uint32_t>((i + 1) * (i + 2)), term);
         add(O, term, t1, false);
         O = t1;
         mul(term, u, t1);
-        div(t1, make_int((i + 3) * (i + 4)), term);
+        if (i < 64)
+            div_small(t1, series_divisors.d[i / 2 + 1], term);
+        else
+            div_small(t1, static_cast<uint32_t>((i + 3) * (i + 4)), term);
         add(E, term, t2, false);
         E = t2;
         if (term.b[0] + 20 < E.b[0] || O.b[0] == 0xFF) break;
@@ -282,12 +298,12 @@ void ln_num(const Num &a, Num &r) noexcept {
     mul(q, q, t);
     for (int32_t i = 1; t.b[0] > 0xAC; i += 2) {
         Num a1, a2;
-        div(t, make_int(i + 1), a1);
+        div_small(t, static_cast<uint32_t>(i + 1), a1);
         add(s, a1, a2, true);
         s = a2;
         mul(t, q, a1);
         t = a1;
-        div(t, make_int(i + 2), a1);
+        div_small(t, static_cast<uint32_t>(i + 2), a1);
         add(s, a1, a2, false);
         s = a2;
         mul(t, q, a1);

@@ -118,35 +118,10 @@ carried:
 // from there.
 using namespace wide;
 
-// Positions 4p..4p+3 as an integer below 10^8, for p = 0..4.
-inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
-    auto lanes = [](u64 v) {
-        const u64 y = ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
-        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
-    };
-    const u64 h = lanes(x.h), m = lanes(x.m), l = lanes(x.l);
-    out[0] = h >> 32;
-    out[1] = h & 0xFFFFFFFF;
-    out[2] = m >> 32;
-    out[3] = m & 0xFFFFFFFF;
-    out[4] = l >> 32;
-}
-
 // The digit at position j.
 inline uint64_t digit_at(const Wide &x, int j) noexcept {
     const u64 w = j < 8 ? x.h : j < 16 ? x.m : x.l;
     return (w >> (56 - 8 * (j & 7))) & 0xFF;
-}
-
-// The four base-100 digits of v (below 10^8) as big-endian bytes: its two
-// halves below 10^4 side by side in one word, both divided by 100 with one
-// multiplication (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690).
-inline u64 four_digits(uint32_t v) noexcept {
-    const uint32_t hi = v / 10000, lo = v - hi * 10000;
-    const u64 y = u64{hi} << 32 | lo;
-    const u64 q = ((y * 5243) >> 19) & 0x0000007F0000007Full;
-    const u64 r = y - q * 100;
-    return (q >> 32) << 24 | (r >> 32) << 16 | (q & 0xFF) << 8 | (r & 0xFF);
 }
 
 uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {

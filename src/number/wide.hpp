@@ -241,6 +241,31 @@ inline void to_dec(const Raw &x, Dec &d) noexcept {
 // Positions 0..19 with 156 each: the bias of a 20-digit addition.
 constexpr Wide bias20{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}};
 
+// Positions 4p..4p+3 as an integer below 10^8, for p = 0..4.
+inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
+    auto lanes = [](u64 v) {
+        const u64 y = ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
+        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
+    };
+    const u64 h = lanes(x.h), m = lanes(x.m), l = lanes(x.l);
+    out[0] = h >> 32;
+    out[1] = h & 0xFFFFFFFF;
+    out[2] = m >> 32;
+    out[3] = m & 0xFFFFFFFF;
+    out[4] = l >> 32;
+}
+
+// The four base-100 digits of v (below 10^8) as big-endian bytes: its two
+// halves below 10^4 side by side in one word, both divided by 100 with one
+// multiplication (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690).
+inline u64 four_digits(uint32_t v) noexcept {
+    const uint32_t hi = v / 10000, lo = v - hi * 10000;
+    const u64 y = u64{hi} << 32 | lo;
+    const u64 q = ((y * 5243) >> 19) & 0x0000007F0000007Full;
+    const u64 r = y - q * 100;
+    return (q >> 32) << 24 | (r >> 32) << 16 | (q & 0xFF) << 8 | (r & 0xFF);
+}
+
 // Packs words 0..99 held at positions 0..23 with the exponent of position 0
 // as lnmqsbo does (leading zeros lower the exponent, the 21st word rounds
 // when above 50, at most 20 words, trailing zeros go).
