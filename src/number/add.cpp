@@ -213,6 +213,14 @@ inline uint32_t add_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
 
 } // namespace
 
+uint32_t general::add(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn, bool subtract,
+                      uint8_t *bytes) noexcept {
+    Dec DA, DB;
+    decode(a, an, DA);
+    decode(b, bn, DB);
+    return add_dec(DA, DB, subtract, bytes);
+}
+
 void add(const Num &a, const Num &b, Num &r, bool subtract) noexcept {
     r.n = add_bytes(a.b, a.n, b.b, b.n, subtract, r.b);
 }

@@ -221,12 +221,7 @@ inline uint32_t div_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
         return div_dec(A, B, bytes);
     }
 #endif
-    decode(a, an, A);
-    decode(b, bn, B);
-    // Digits beyond n read as zero up to the 24th.
-    if (A.n < dividend_words) std::memset(A.d + A.n, 0, static_cast<size_t>(dividend_words - A.n));
-    if (B.n < dividend_words) std::memset(B.d + B.n, 0, static_cast<size_t>(dividend_words - B.n));
-    return div_dec(A, B, bytes);
+    return general::div(a, an, b, bn, bytes);
 }
 
 #if defined(VEL_NUM_WIDE)
@@ -263,6 +258,17 @@ uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *byte
 #endif
 
 } // namespace
+
+uint32_t general::div(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn,
+                      uint8_t *bytes) noexcept {
+    Dec A, B;
+    decode(a, an, A);
+    decode(b, bn, B);
+    // Digits beyond n read as zero up to the 24th.
+    if (A.n < dividend_words) std::memset(A.d + A.n, 0, static_cast<size_t>(dividend_words - A.n));
+    if (B.n < dividend_words) std::memset(B.d + B.n, 0, static_cast<size_t>(dividend_words - B.n));
+    return div_dec(A, B, bytes);
+}
 
 void div(const Num &a, const Num &b, Num &r) noexcept {
     r.n = div_bytes(a.b, a.n, b.b, b.n, r.b);

@@ -153,6 +153,16 @@ void div_small(const Num &a, const ShortDivisor &s, Num &r) noexcept;
 void div_small(const Num &a, uint32_t n, Num &r) noexcept;
 Num make_int(int32_t v) noexcept;
 
+// The general paths of the three operations, through the decoded digit
+// arrays, for any operand; the operations take faster routes where they can,
+// and these stay as the reference those routes are checked against.
+namespace general {
+uint32_t add(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn, bool subtract,
+             uint8_t *bytes) noexcept;
+uint32_t mul(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn, uint8_t *bytes) noexcept;
+uint32_t div(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn, uint8_t *bytes) noexcept;
+} // namespace general
+
 // The decimal view (all zero for zero).
 struct DecimalView {
     int z1 = 0, z2 = 0;

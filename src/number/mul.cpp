@@ -179,6 +179,14 @@ inline uint32_t mul_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
 
 } // namespace
 
+uint32_t general::mul(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn,
+                      uint8_t *bytes) noexcept {
+    Dec DA, DB;
+    decode(a, an, DA);
+    decode(b, bn, DB);
+    return mul_dec(DA, DB, bytes);
+}
+
 void mul(const Num &a, const Num &b, Num &r) noexcept {
     r.n = mul_bytes(a.b, a.n, b.b, b.n, r.b);
 }
