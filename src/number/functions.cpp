@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "number/internal.hpp"
+#include "number/wide.hpp"
 #include "velmnt23/util.h"
 
 namespace {
@@ -142,6 +143,59 @@ void pow_num(const Num &a, int32_t exponent, Num &r) noexcept {
     r = res;
 }
 
+// e^(2^j) and (1/e)^(2^j) for j below 21 as the powering forms them, one
+// squaring from the one before (2^20 passes every exponent the exponential
+// takes): e^n is then the products of the powering alone, with the same
+// bytes at every step.
+struct PowersOfE {
+    Num pos[21], neg[21];
+};
+const PowersOfE &powers_of_e() noexcept {
+    static const PowersOfE table = [] {
+        PowersOfE p;
+        p.pos[0] = constant(lnme);
+        div(one(), p.pos[0], p.neg[0]);
+        for (int j = 1; j < 21; ++j) {
+            mul(p.pos[j - 1], p.pos[j - 1], p.pos[j]);
+            mul(p.neg[j - 1], p.neg[j - 1], p.neg[j]);
+        }
+        return p;
+    }();
+    return table;
+}
+
+// e^n as pow_num(lnme, n) gives it, for |n| below 2^21.
+void pow_e(int32_t n, Num &r) noexcept {
+    const PowersOfE &p = powers_of_e();
+    const Num *base = n < 0 ? p.neg : p.pos;
+    uint32_t k = static_cast<uint32_t>(n < 0 ? -static_cast<int64_t>(n) : n);
+    Num res = one();
+    for (int j = 0; k; ++j, k >>= 1) {
+        if (k & 1) {
+            Num t;
+            mul(res, base[j], t);
+            res = t;
+        }
+    }
+    r = res;
+}
+
+// x mod 1 as lnmmod(x, 1) gives it. For canonical x the quotient x / 1 is
+// x itself and the product of its integer part with 1 is that integer part,
+// so only the truncation and the subtraction remain.
+void fraction(const Num &x, Num &f) noexcept {
+#if defined(VEL_NUM_WIDE)
+    wide::Raw raw;
+    if (wide::raw_operand(x.b, x.n, raw)) {
+        Num t;
+        cut(x.b, x.n, 0, false, t);
+        add(x, t, f, true);
+        return;
+    }
+#endif
+    lnmmod(x.b, x.len(), one().b, one().len(), f.b, &f.n);
+}
+
 // The series' divisors (i + 1)(i + 2) and (i + 3)(i + 4), prepared once for
 // the first rounds (later ones are prepared as they come).
 struct SeriesDivisors {
@@ -193,7 +247,7 @@ void tra_num(const Num &x, int32_t code, Num &r) noexcept {
         add(m, pi, t, true);
     } else if (code == 6) {
         Num f, n;
-        lnmmod(x.b, x.len(), one().b, one().len(), f.b, &f.n);
+        fraction(x, f);
         add(x, f, n, true);
         if (n.b[0] < 0x3C) {
             r.n = encode_zero(r.b);
@@ -238,7 +292,7 @@ void tra_num(const Num &x, int32_t code, Num &r) noexcept {
         } else {
             Num ef, en;
             add(cosh_v, sinh_v, ef, false);
-            pow_num(constant(lnme), n_exp, en);
+            pow_e(n_exp, en);
             mul(ef, en, r);
         }
         return;
