@@ -241,14 +241,17 @@ uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *byte
     if (E > max_exp) return encode_inf(!positive, bytes);
     uint64_t blocks[5];
     blocks_of(operand_values(A), blocks);
-    uint64_t rest = 0;
+    // The next step's dividend, (t - q D) 10^8 + block, as t 10^8 + block -
+    // q (D 10^8): the first part is formed beside the quotient, and the
+    // products that pass 2^64 wrap to the same result.
+    const uint64_t D8 = s.D * 100000000u;
+    uint64_t t = blocks[0];
     u64 g[6];
     for (int j = 0; j < 6; ++j) {
-        const uint64_t t = rest * 100000000u + (j < 5 ? blocks[j] : 0);
         const uint64_t q =
-            static_cast<uint64_t>((static_cast<unsigned __int128>(t) * s.M) >> 68);
-        rest = t - q * s.D;
+            static_cast<uint64_t>((static_cast<unsigned __int128>(t) * s.M) >> 64) >> 4;
         g[j] = four_digits(static_cast<uint32_t>(q));
+        if (j < 5) t = t * 100000000u + (j < 4 ? blocks[j + 1] : 0) - q * D8;
     }
     // Quotient words 0 and 1 are zero (D is at least 100^2); words 2 to 23
     // go to positions 0 to 21.

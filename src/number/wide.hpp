@@ -269,7 +269,11 @@ inline u64 four_digits(uint32_t v) noexcept {
 // Packs words 0..99 held at positions 0..23 with the exponent of position 0
 // as lnmqsbo does (leading zeros lower the exponent, the 21st word rounds
 // when above 50, at most 20 words, trailing zeros go).
-inline uint32_t pack_wide(bool positive, int e, Wide r, uint8_t *bytes) noexcept {
+// (The digits come by reference: a 24-byte value would be passed through
+// the stack, built there by word-sized stores and read back in larger loads
+// that cannot take their data from those stores.)
+inline uint32_t pack_wide(bool positive, int e, const Wide &digits, uint8_t *bytes) noexcept {
+    Wide r = digits;
     const int lead = leading_zero_bytes(r);
     if (lead == 24) return encode_zero(bytes);
     if (lead == 1) // the common case of a product: by constant shifts
