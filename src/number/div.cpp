@@ -229,9 +229,12 @@ inline uint32_t div_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
 // divisor's digits are those of n, at most three, so the long division makes
 // no corrections and its quotient words are the base-100 digits of
 // floor(X / D), X the 24-word dividend and D = n 100^(3 - digits of n): here
-// formed as six quotient blocks of 10^8. The remainder stays below D, so each
-// step's dividend t stays below 10^14 < 2^47, and with M = ceil(2^68 / D),
-// M D - 2^68 < D < 2^21 gives floor(t M / 2^68) = floor(t / D) (Granlund and
+// formed as six quotient blocks of 10^8, block j from the dividend's block j
+// and the remainder of the blocks before it. Those remainders come each on
+// its own, from the sum of the blocks times 10^(8k) mod D (below 2^50),
+// rather than one from the other, so that the six steps do not wait for one
+// another. With M = ceil(2^70 / D), M D - 2^70 < D < 2^20 gives
+// floor(t M / 2^70) = floor(t / D) for every t below 2^50 (Granlund and
 // Montgomery).
 uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *bytes) noexcept {
     using namespace wide;
@@ -239,20 +242,26 @@ uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *byte
     const int E = A.e - s.e;
     if (A.nd == 0 || E < min_exp) return encode_zero(bytes);
     if (E > max_exp) return encode_inf(!positive, bytes);
-    uint64_t blocks[5];
-    blocks_of(operand_values(A), blocks);
-    // The next step's dividend, (t - q D) 10^8 + block, as t 10^8 + block -
-    // q (D 10^8): the first part is formed beside the quotient, and the
-    // products that pass 2^64 wrap to the same result.
-    const uint64_t D8 = s.D * 100000000u;
-    uint64_t t = blocks[0];
+    uint64_t B[5];
+    blocks_of(operand_values(A), B);
+    auto quotient = [&s](uint64_t t) {
+        return static_cast<uint64_t>((static_cast<unsigned __int128>(t) * s.M) >> 64) >> 6;
+    };
+    auto remainder = [&s, &quotient](uint64_t t) { return t - quotient(t) * s.D; };
+    const uint64_t *P = s.P;
+    const uint64_t r1 = remainder(B[0]);
+    const uint64_t r2 = remainder(B[0] * P[1] + B[1]);
+    const uint64_t r3 = remainder(B[0] * P[2] + B[1] * P[1] + B[2]);
+    const uint64_t r4 = remainder(B[0] * P[3] + B[1] * P[2] + B[2] * P[1] + B[3]);
+    const uint64_t r5 = remainder(B[0] * P[4] + B[1] * P[3] + B[2] * P[2] + B[3] * P[1] + B[4]);
+    const uint64_t e8 = 100000000u;
     u64 g[6];
-    for (int j = 0; j < 6; ++j) {
-        const uint64_t q =
-            static_cast<uint64_t>((static_cast<unsigned __int128>(t) * s.M) >> 64) >> 4;
-        g[j] = four_digits(static_cast<uint32_t>(q));
-        if (j < 5) t = t * 100000000u + (j < 4 ? blocks[j + 1] : 0) - q * D8;
-    }
+    g[0] = four_digits(static_cast<uint32_t>(quotient(B[0])));
+    g[1] = four_digits(static_cast<uint32_t>(quotient(r1 * e8 + B[1])));
+    g[2] = four_digits(static_cast<uint32_t>(quotient(r2 * e8 + B[2])));
+    g[3] = four_digits(static_cast<uint32_t>(quotient(r3 * e8 + B[3])));
+    g[4] = four_digits(static_cast<uint32_t>(quotient(r4 * e8 + B[4])));
+    g[5] = four_digits(static_cast<uint32_t>(quotient(r5 * e8)));
     // Quotient words 0 and 1 are zero (D is at least 100^2); words 2 to 23
     // go to positions 0 to 21.
     const u64 h = g[0] << 32 | g[1], m = g[2] << 32 | g[3], l = g[4] << 32 | g[5];

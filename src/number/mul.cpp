@@ -148,14 +148,25 @@ uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
     }
     const uint64_t low = (C[4] - excluded) + T0 * 100 + T1 * 10000;
     const uint64_t coef[5] = {low, C[3], C[2], C[1], C[0]};
+    // The carries in two passes that do not wait for one another: each
+    // coefficient gives up its part above 10^8 to the next (sums below
+    // 6 x 10^8), each sum once more (carries of at most 5); a limb that then
+    // reaches 10^8, which is rare, carries on one at a time.
+    constexpr uint64_t e8 = 100000000u;
+    uint64_t s1[6];
+    s1[0] = coef[0] % e8;
+    for (int t = 1; t < 5; ++t) s1[t] = coef[t] % e8 + coef[t - 1] / e8;
+    s1[5] = coef[4] / e8;
     uint32_t limb[6];
-    uint64_t carry = 0;
-    for (int t = 0; t < 5; ++t) {
-        const uint64_t v = coef[t] + carry;
-        limb[t] = static_cast<uint32_t>(v % 100000000u);
-        carry = v / 100000000u;
+    limb[0] = static_cast<uint32_t>(s1[0]);
+    for (int t = 1; t < 6; ++t) limb[t] = static_cast<uint32_t>(s1[t] % e8 + s1[t - 1] / e8);
+    if ((limb[1] >= e8) | (limb[2] >= e8) | (limb[3] >= e8) | (limb[4] >= e8)) {
+        for (int t = 1; t < 5; ++t) {
+            const uint32_t c = limb[t] >= e8;
+            limb[t] -= c * static_cast<uint32_t>(e8);
+            limb[t + 1] += c;
+        }
     }
-    limb[5] = static_cast<uint32_t>(carry);
     // Limb t holds the digits of positions 20 - 4t .. 23 - 4t; position 23 is not formed.
     const Wide r{four_digits(limb[5]) << 32 | four_digits(limb[4]),
                  four_digits(limb[3]) << 32 | four_digits(limb[2]),

@@ -7,6 +7,15 @@
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__SIZEOF_INT128__)
 #define VEL_NUM_WIDE 1
 
+// The helpers below are meant to dissolve into their callers: a Wide that
+// crosses a call goes through memory, written as words and read back in
+// wider pieces that cannot take their data from those writes.
+#if defined(__GNUC__)
+#define VEL_WIDE_INLINE inline __attribute__((always_inline))
+#else
+#define VEL_WIDE_INLINE inline
+#endif
+
 namespace vel::num::wide {
 
 // A number's digits in one 192-bit integer: byte j from the top holds
@@ -196,7 +205,7 @@ inline Wide operand_values(const Raw &x) noexcept {
 
 // Writes the exponent byte and the digits at positions 0..count-1 in the
 // sign's encoding, with the terminator where it belongs; returns the length.
-inline uint32_t write_wide(bool neg, int e, const Wide &d, int count, uint8_t *bytes) noexcept {
+VEL_WIDE_INLINE uint32_t write_wide(bool neg, int e, const Wide &d, int count, uint8_t *bytes) noexcept {
     const Wide one = first_positions(count);
     Wide v = neg ? Wide{one.h * 101 - d.h, one.m * 101 - d.m, one.l * 101 - d.l}
                  : Wide{d.h + one.h, d.m + one.m, d.l + one.l};
@@ -269,10 +278,7 @@ inline u64 four_digits(uint32_t v) noexcept {
 // Packs words 0..99 held at positions 0..23 with the exponent of position 0
 // as lnmqsbo does (leading zeros lower the exponent, the 21st word rounds
 // when above 50, at most 20 words, trailing zeros go).
-// (The digits come by reference: a 24-byte value would be passed through
-// the stack, built there by word-sized stores and read back in larger loads
-// that cannot take their data from those stores.)
-inline uint32_t pack_wide(bool positive, int e, const Wide &digits, uint8_t *bytes) noexcept {
+VEL_WIDE_INLINE uint32_t pack_wide(bool positive, int e, const Wide &digits, uint8_t *bytes) noexcept {
     Wide r = digits;
     const int lead = leading_zero_bytes(r);
     if (lead == 24) return encode_zero(bytes);
