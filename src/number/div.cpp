@@ -236,14 +236,15 @@ inline uint32_t div_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
 // another. With M = ceil(2^70 / D), M D - 2^70 < D < 2^20 gives
 // floor(t M / 2^70) = floor(t / D) for every t below 2^50 (Granlund and
 // Montgomery).
-uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *bytes) noexcept {
+inline uint32_t div_small_core(bool neg, int ea, const wide::Wide &a, const ShortDivisor &s,
+                               uint8_t *bytes) noexcept {
     using namespace wide;
-    const bool positive = !A.neg;
-    const int E = A.e - s.e;
-    if (A.nd == 0 || E < min_exp) return encode_zero(bytes);
+    const bool positive = !neg;
+    const int E = ea - s.e;
+    if (E < min_exp) return encode_zero(bytes);
     if (E > max_exp) return encode_inf(!positive, bytes);
     uint64_t B[5];
-    blocks_of(operand_values(A), B);
+    blocks_of(a, B);
     auto quotient = [&s](uint64_t t) {
         return static_cast<uint64_t>((static_cast<unsigned __int128>(t) * s.M) >> 64) >> 6;
     };
@@ -266,6 +267,11 @@ uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *byte
     // go to positions 0 to 21.
     const u64 h = g[0] << 32 | g[1], m = g[2] << 32 | g[3], l = g[4] << 32 | g[5];
     return pack_wide(positive, E, Wide{h << 16 | m >> 48, m << 16 | l >> 48, l << 16}, bytes);
+}
+
+uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *bytes) noexcept {
+    if (A.nd == 0) return encode_zero(bytes);
+    return div_small_core(A.neg, A.e, wide::operand_values(A), s, bytes);
 }
 #endif
 
@@ -296,6 +302,13 @@ void div_small(const Num &a, const ShortDivisor &s, Num &r) noexcept {
 #endif
     div(a, make_int(static_cast<int32_t>(s.n)), r);
 }
+
+#if defined(VEL_NUM_WIDE)
+uint32_t wide::div_small_values(bool neg, int e, u64 h, u64 m, u64 l, const ShortDivisor &s,
+                                uint8_t *bytes) noexcept {
+    return div_small_core(neg, e, Wide{h, m, l}, s, bytes);
+}
+#endif
 
 void div_small(const Num &a, uint32_t n, Num &r) noexcept {
     div_small(a, ShortDivisor(n), r);

@@ -213,22 +213,18 @@ void series(const Num &t, Num &E, Num &O) noexcept {
     Num term = one();
     E = one();
     O = Num();
+    // Each result is written over its operand (the operations allow it).
     for (int32_t i = 0;; i += 4) {
-        Num t1, t2;
-        mul(term, u, t1);
         if (i < 64)
-            div_small(t1, series_divisors.d[i / 2], term);
+            mul_div_small(term, u, series_divisors.d[i / 2], term);
         else
-            div_small(t1, static_cast<uint32_t>((i + 1) * (i + 2)), term);
-        add(O, term, t1, false);
-        O = t1;
-        mul(term, u, t1);
+            mul_div_small(term, u, ShortDivisor(static_cast<uint32_t>((i + 1) * (i + 2))), term);
+        add(O, term, O, false);
         if (i < 64)
-            div_small(t1, series_divisors.d[i / 2 + 1], term);
+            mul_div_small(term, u, series_divisors.d[i / 2 + 1], term);
         else
-            div_small(t1, static_cast<uint32_t>((i + 3) * (i + 4)), term);
-        add(E, term, t2, false);
-        E = t2;
+            mul_div_small(term, u, ShortDivisor(static_cast<uint32_t>((i + 3) * (i + 4))), term);
+        add(E, term, E, false);
         if (term.b[0] + 20 < E.b[0] || O.b[0] == 0xFF) break;
         if (i > 1000000) break; // unreachable: the terms fall or overflow long before
     }

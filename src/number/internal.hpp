@@ -155,6 +155,8 @@ struct ShortDivisor {
 // a / n: the same bytes as div(a, make_int(n), r).
 void div_small(const Num &a, const ShortDivisor &s, Num &r) noexcept;
 void div_small(const Num &a, uint32_t n, Num &r) noexcept;
+// (a x b) / n: the same bytes as mul(a, b, t) and div_small(t, s, r).
+void mul_div_small(const Num &a, const Num &b, const ShortDivisor &s, Num &r) noexcept;
 Num make_int(int32_t v) noexcept;
 
 // The general paths of the three operations, through the decoded digit

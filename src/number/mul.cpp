@@ -124,13 +124,8 @@ inline uint64_t digit_at(const Wide &x, int j) noexcept {
     return (w >> (56 - 8 * (j & 7))) & 0xFF;
 }
 
-uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
-    const bool positive = A.neg == B.neg;
-    if (A.nd == 0 || B.nd == 0) return encode_zero(bytes);
-    const int E = A.e + B.e + 1;
-    if (E < min_exp) return encode_zero(bytes);
-    if (E > max_exp) return encode_inf(!positive, bytes);
-    const Wide a = operand_values(A), b = operand_values(B);
+// Positions 0..22 of the product of the digit values a and b (position 23 zero).
+VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
     uint64_t Ab[5], Bb[5];
     blocks_of(a, Ab);
     blocks_of(b, Bb);
@@ -168,10 +163,18 @@ uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
         }
     }
     // Limb t holds the digits of positions 20 - 4t .. 23 - 4t; position 23 is not formed.
-    const Wide r{four_digits(limb[5]) << 32 | four_digits(limb[4]),
-                 four_digits(limb[3]) << 32 | four_digits(limb[2]),
-                 (four_digits(limb[1]) << 32 | four_digits(limb[0])) & ~u64{0xFF}};
-    return pack_wide(positive, E, r, bytes);
+    return Wide{four_digits(limb[5]) << 32 | four_digits(limb[4]),
+                four_digits(limb[3]) << 32 | four_digits(limb[2]),
+                (four_digits(limb[1]) << 32 | four_digits(limb[0])) & ~u64{0xFF}};
+}
+
+uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
+    const bool positive = A.neg == B.neg;
+    if (A.nd == 0 || B.nd == 0) return encode_zero(bytes);
+    const int E = A.e + B.e + 1;
+    if (E < min_exp) return encode_zero(bytes);
+    if (E > max_exp) return encode_inf(!positive, bytes);
+    return pack_wide(positive, E, product_positions(operand_values(A), operand_values(B)), bytes);
 }
 #endif
 
@@ -200,6 +203,26 @@ uint32_t general::mul(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t 
 
 void mul(const Num &a, const Num &b, Num &r) noexcept {
     r.n = mul_bytes(a.b, a.n, b.b, b.n, r.b);
+}
+
+void mul_div_small(const Num &a, const Num &b, const ShortDivisor &s, Num &r) noexcept {
+#if defined(VEL_NUM_WIDE)
+    // The product goes on to the division as digits, without its bytes.
+    Raw A, B;
+    if (s.M && raw_operand(a.b, a.n, A) && raw_operand(b.b, b.n, B) && A.nd && B.nd) {
+        int e = A.e + B.e + 1;
+        if (e >= min_exp && e <= max_exp) {
+            Wide p = product_positions(operand_values(A), operand_values(B));
+            if (pack_digits(e, p) == packed_digits) {
+                r.n = div_small_values(A.neg != B.neg, e, p.h, p.m, p.l, s, r.b);
+                return;
+            }
+        }
+    }
+#endif
+    Num t;
+    mul(a, b, t);
+    div_small(t, s, r);
 }
 
 } // namespace vel::num

@@ -278,16 +278,19 @@ inline u64 four_digits(uint32_t v) noexcept {
 // Packs words 0..99 held at positions 0..23 with the exponent of position 0
 // as lnmqsbo does (leading zeros lower the exponent, the 21st word rounds
 // when above 50, at most 20 words, trailing zeros go).
-VEL_WIDE_INLINE uint32_t pack_wide(bool positive, int e, const Wide &digits, uint8_t *bytes) noexcept {
-    Wide r = digits;
+// The packing without the writing: the digits at positions 0..19 (zero
+// beyond) and their exponent in e; returns 0 for those, 1 for zero and 2 for
+// the infinity of the sign.
+enum Packed { packed_digits = 0, packed_zero = 1, packed_inf = 2 };
+VEL_WIDE_INLINE Packed pack_digits(int &e, Wide &r) noexcept {
     const int lead = leading_zero_bytes(r);
-    if (lead == 24) return encode_zero(bytes);
+    if (lead == 24) return packed_zero;
     if (lead == 1) // the common case of a product: by constant shifts
         r = Wide{r.h << 8 | r.m >> 56, r.m << 8 | r.l >> 56, r.l << 8};
     else if (lead > 1)
         r = earlier(r, lead);
     e -= lead;
-    if (e < min_exp) return encode_zero(bytes);
+    if (e < min_exp) return packed_zero;
     const uint32_t next = static_cast<uint32_t>(r.l >> 24) & 0xFF;
     r.l &= ~u64{0xFFFFFFFF};
     if (next > 50) {
@@ -298,9 +301,23 @@ VEL_WIDE_INLINE uint32_t pack_wide(bool positive, int e, const Wide &digits, uin
             ++e;
         }
     }
-    if (e > max_exp) return encode_inf(!positive, bytes);
-    return write_wide(!positive, e, r, 24 - trailing_zero_bytes(r), bytes);
+    if (e > max_exp) return packed_inf;
+    return packed_digits;
 }
+
+VEL_WIDE_INLINE uint32_t pack_wide(bool positive, int e, const Wide &digits, uint8_t *bytes) noexcept {
+    Wide r = digits;
+    switch (pack_digits(e, r)) {
+    case packed_zero: return encode_zero(bytes);
+    case packed_inf: return encode_inf(!positive, bytes);
+    default: return write_wide(!positive, e, r, 24 - trailing_zero_bytes(r), bytes);
+    }
+}
+
+// a / n (div.cpp) for a nonzero a in sign, exponent and digit values (the
+// 192-bit form's words, passed apart so that they stay in registers).
+uint32_t div_small_values(bool neg, int e, u64 h, u64 m, u64 l, const ShortDivisor &s,
+                          uint8_t *bytes) noexcept;
 
 } // namespace vel::num::wide
 #endif

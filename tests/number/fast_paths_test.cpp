@@ -3,7 +3,8 @@
 // series, must be what the general path (decoded digit arrays) gives, over
 // random and edge operands: 1 to 20 digits, both signs, exponents at both
 // ends of the range, carries (nines), rounding digits (49, 50, 51), zero,
-// the infinities, zero padding and shared prefixes.
+// the infinities, zero padding and shared prefixes. A product handed on to
+// a short division without its bytes must give what the two steps give.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,6 +155,13 @@ TEST(FastPaths, ShortDivisionMatchesTheGeneralDivision) {
         vel::num::div_small(a, n, fast);
         vel::num::div(a, vel::num::make_int(static_cast<int32_t>(n)), ref);
         ASSERT_EQ(show(fast), show(ref)) << show(a) << " / " << n;
+        // The product handed on to the division as digits.
+        const Num b = g.partner(a);
+        Num prod;
+        vel::num::mul_div_small(a, b, vel::num::ShortDivisor(n), fast);
+        vel::num::mul(a, b, prod);
+        vel::num::div(prod, vel::num::make_int(static_cast<int32_t>(n)), ref);
+        ASSERT_EQ(show(fast), show(ref)) << show(a) << " x " << show(b) << " / " << n;
     }
 }
 
