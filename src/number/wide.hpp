@@ -264,15 +264,17 @@ inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
     out[4] = l >> 32;
 }
 
-// The four base-100 digits of v (below 10^8) as big-endian bytes: its two
-// halves below 10^4 side by side in one word, both divided by 100 with one
-// multiplication (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690).
+// The four base-100 digits of v (below 10^8) as big-endian bytes. Its two
+// halves below 10^4 go side by side into one word (hi 2^32 + lo is
+// v + hi (2^32 - 10^4)), both are divided by 100 with one multiplication
+// (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690), and each half
+// becomes q 256 + r = x + 156 q, the two digit bytes in its low 16 bits.
 inline u64 four_digits(uint32_t v) noexcept {
-    const uint32_t hi = v / 10000, lo = v - hi * 10000;
-    const u64 y = u64{hi} << 32 | lo;
+    const u64 hi = (u64{v} * 0xD1B71759u) >> 45; // v / 10^4
+    const u64 y = v + hi * ((u64{1} << 32) - 10000);
     const u64 q = ((y * 5243) >> 19) & 0x0000007F0000007Full;
-    const u64 r = y - q * 100;
-    return (q >> 32) << 24 | (r >> 32) << 16 | (q & 0xFF) << 8 | (r & 0xFF);
+    const u64 z = y + q * 156;
+    return static_cast<uint32_t>(z | z >> 16);
 }
 
 // Packs words 0..99 held at positions 0..23 with the exponent of position 0
