@@ -126,22 +126,22 @@ inline uint64_t digit_at(const Wide &x, int j) noexcept {
 
 // Positions 0..22 of the product of the digit values a and b (position 23 zero).
 VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
-    uint64_t Ab[5], Bb[5];
-    blocks_of(a, Ab);
-    blocks_of(b, Bb);
+    uint64_t Ab[5], Bb[5], Ah[5], Bh[5];
+    blocks_of(a, Ab, Ah);
+    blocks_of(b, Bb, Bh);
     uint64_t C[5] = {};
     for (int p = 0; p < 5; ++p)
         for (int q = 0; p + q <= 4; ++q) C[p + q] += Ab[p] * Bb[q];
-    uint64_t excluded = 0;
+    // Blocks p + q = 5 keep T1 10^4 + T0 100: the products of the upper
+    // halves (100 a(4p) + a(4p+1)) (100 b(4q) + b(4q+1)) less a(4p+1) b(4q+1).
+    uint64_t excluded = 0, kept = 0;
     for (int p = 0; p <= 4; ++p) excluded += digit_at(a, 4 * p + 3) * digit_at(b, 4 * (4 - p) + 3);
-    uint64_t T1 = 0, T0 = 0;
     for (int p = 1; p <= 4; ++p) {
         const int q = 5 - p;
-        T1 += digit_at(a, 4 * p) * digit_at(b, 4 * q);
-        T0 += digit_at(a, 4 * p) * digit_at(b, 4 * q + 1) +
-              digit_at(a, 4 * p + 1) * digit_at(b, 4 * q);
+        kept += Ah[p] * Bh[q];
+        excluded += digit_at(a, 4 * p + 1) * digit_at(b, 4 * q + 1);
     }
-    const uint64_t low = (C[4] - excluded) + T0 * 100 + T1 * 10000;
+    const uint64_t low = C[4] + kept - excluded;
     const uint64_t coef[5] = {low, C[3], C[2], C[1], C[0]};
     // The carries in two passes that do not wait for one another: each
     // coefficient gives up its part above 10^8 to the next (sums below

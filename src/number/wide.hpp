@@ -263,6 +263,27 @@ inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
     out[3] = m & 0xFFFFFFFF;
     out[4] = l >> 32;
 }
+// The same, with the blocks' upper halves (positions 4p and 4p + 1 as an
+// integer below 10^4) for p = 1..4 in half[p].
+inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
+    auto pairs = [](u64 v) {
+        return ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
+    };
+    auto blocks = [](u64 y) {
+        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
+    };
+    const u64 yh = pairs(x.h), ym = pairs(x.m), yl = pairs(x.l);
+    const u64 h = blocks(yh), m = blocks(ym), l = blocks(yl);
+    out[0] = h >> 32;
+    out[1] = h & 0xFFFFFFFF;
+    out[2] = m >> 32;
+    out[3] = m & 0xFFFFFFFF;
+    out[4] = l >> 32;
+    half[1] = (yh >> 16) & 0xFFFF;
+    half[2] = ym >> 48;
+    half[3] = (ym >> 16) & 0xFFFF;
+    half[4] = yl >> 48;
+}
 
 // The four base-100 digits of v (below 10^8) as big-endian bytes. Its two
 // halves below 10^4 go side by side into one word (hi 2^32 + lo is
