@@ -174,10 +174,17 @@ uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, uint8_t *bytes) 
         r.h |= u64{1} << 56;
         ++e;
     } else {
-        const int lead = leading_zero_bytes(r);
-        if (lead == 24) return encode_zero(bytes);
-        r = earlier(r, lead);
-        e -= lead;
+        // A sum without a carry keeps its first digit; only a difference
+        // can lose leading digits, most often one.
+        if (!(r.h >> 56)) {
+            const int lead = leading_zero_bytes(r);
+            if (lead == 24) return encode_zero(bytes);
+            if (lead == 1)
+                r = Wide{r.h << 8 | r.m >> 56, r.m << 8 | r.l >> 56, r.l << 8};
+            else
+                r = earlier(r, lead);
+            e -= lead;
+        }
         if (e < min_exp) return encode_zero(bytes);
     }
     // The 21st digit rounds: 50 or more adds one to the 20th.
