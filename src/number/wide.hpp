@@ -55,13 +55,18 @@ inline void store_be4(uint8_t *p, u64 v) noexcept {
     std::memcpy(p, &x, 4);
 }
 
+inline u64 mask_of(bool b) noexcept {
+    return u64{0} - static_cast<u64>(b);
+}
+
 // Moves position j to position j + k (k in 0..23; zeros come in at the top).
+// (In registers: the shift within words, then a choice of words by masks.)
 inline Wide later(const Wide &x, int k) noexcept {
-    const u64 a[6] = {0, 0, 0, x.h, x.m, x.l};
     const int ws = (8 * k) >> 6, bs = (8 * k) & 63;
-    const u64 *p = a + 3 - ws;
-    return Wide{p[0] >> bs | ((p[-1] << 1) << (63 - bs)), p[1] >> bs | ((p[0] << 1) << (63 - bs)),
-                p[2] >> bs | ((p[1] << 1) << (63 - bs))};
+    const u64 h = x.h >> bs, m = x.m >> bs | ((x.h << 1) << (63 - bs)),
+              l = x.l >> bs | ((x.m << 1) << (63 - bs));
+    const u64 w0 = mask_of(ws == 0), w1 = mask_of(ws == 1), w2 = mask_of(ws == 2);
+    return Wide{h & w0, (m & w0) | (h & w1), (l & w0) | (m & w1) | (h & w2)};
 }
 // Moves position j to position j - k (k in 0..24; zeros come in at the bottom).
 inline Wide earlier(const Wide &x, int k) noexcept {
