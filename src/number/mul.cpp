@@ -134,13 +134,22 @@ VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
         for (int q = 0; p + q <= 4; ++q) C[p + q] += Ab[p] * Bb[q];
     // Blocks p + q = 5 keep T1 10^4 + T0 100: the products of the upper
     // halves (100 a(4p) + a(4p+1)) (100 b(4q) + b(4q+1)) less a(4p+1) b(4q+1).
-    uint64_t excluded = 0, kept = 0;
-    for (int p = 0; p <= 4; ++p) excluded += digit_at(a, 4 * p + 3) * digit_at(b, 4 * (4 - p) + 3);
-    for (int p = 1; p <= 4; ++p) {
-        const int q = 5 - p;
-        kept += Ah[p] * Bh[q];
-        excluded += digit_at(a, 4 * p + 1) * digit_at(b, 4 * q + 1);
-    }
+    uint64_t kept = 0;
+    for (int p = 1; p <= 4; ++p) kept += Ah[p] * Bh[5 - p];
+    // The digit products left out are a(i) b(22 - i) for the odd i from 3
+    // to 19 (position 23 of the blocks p + q = 4, and the parts of p + q = 5
+    // beyond the upper halves). Four at a time: with four digits in the
+    // 16-bit lanes of one word and their partners in the reverse lanes of
+    // another, lane 3 of the low half of the product is the sum of the four
+    // products (no lane sum reaches 2^16).
+    constexpr u64 odd = 0x00FF00FF00FF00FFull;
+    const u64 a1 = a.m & odd;                                     // a9 a11 a13 a15
+    const u64 b1 = (b.m & odd) >> 16 | (b.h & 0xFF) << 48;        // b7 b9 b11 b13
+    const u64 a2 = (a.h & 0x000000FF00FF00FFull) | (a.l & 0x00FF000000000000ull); // a17 a3 a5 a7
+    const u64 b2 = (b.m & 0xFF) << 48 | ((b.l >> 16) & 0x000000FF00FF0000ull) |
+                   ((b.h >> 16) & 0xFF);                          // b15 b17 b19 b5
+    const uint64_t excluded =
+        ((a1 * b1) >> 48) + ((a2 * b2) >> 48) + digit_at(a, 19) * digit_at(b, 3);
     const uint64_t low = C[4] + kept - excluded;
     const uint64_t coef[5] = {low, C[3], C[2], C[1], C[0]};
     // The carries in two passes that do not wait for one another: each
