@@ -126,7 +126,7 @@ inline uint64_t digit_at(const Wide &x, int j) noexcept {
 
 // Positions 0..22 of the product of the digit values a and b (position 23 zero).
 VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
-    uint64_t Ab[5], Bb[5], Ah[5], Bh[5];
+    uint64_t Ab[5], Bb[5], Ah[2], Bh[2];
     blocks_of(a, Ab, Ah);
     blocks_of(b, Bb, Bh);
     uint64_t C[5] = {};
@@ -134,8 +134,9 @@ VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
         for (int q = 0; p + q <= 4; ++q) C[p + q] += Ab[p] * Bb[q];
     // Blocks p + q = 5 keep T1 10^4 + T0 100: the products of the upper
     // halves (100 a(4p) + a(4p+1)) (100 b(4q) + b(4q+1)) less a(4p+1) b(4q+1).
-    uint64_t kept = 0;
-    for (int p = 1; p <= 4; ++p) kept += Ah[p] * Bh[5 - p];
+    // Two of those products to a multiplication: bits 32..63 of
+    // (x0 + x1 2^32)(y0 + y1 2^32) are x0 y1 + x1 y0 (each part below 2^32).
+    const uint64_t kept = ((Ah[0] * Bh[0]) >> 32) + ((Ah[1] * Bh[1]) >> 32);
     // The digit products left out are a(i) b(22 - i) for the odd i from 3
     // to 19 (position 23 of the blocks p + q = 4, and the parts of p + q = 5
     // beyond the upper halves). Four at a time: with four digits in the

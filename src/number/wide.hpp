@@ -268,8 +268,9 @@ inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
     out[3] = m & 0xFFFFFFFF;
     out[4] = l >> 32;
 }
-// The same, with the blocks' upper halves (positions 4p and 4p + 1 as an
-// integer below 10^4) for p = 1..4 in half[p].
+// The same, with the blocks' upper halves H(p) (positions 4p and 4p + 1 as
+// an integer below 10^4) paired in the 32-bit lanes of two words:
+// half[0] = H(3) + H(2) 2^32, half[1] = H(1) + H(4) 2^32.
 inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
     auto pairs = [](u64 v) {
         return ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
@@ -284,10 +285,8 @@ inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
     out[2] = m >> 32;
     out[3] = m & 0xFFFFFFFF;
     out[4] = l >> 32;
-    half[1] = (yh >> 16) & 0xFFFF;
-    half[2] = ym >> 48;
-    half[3] = (ym >> 16) & 0xFFFF;
-    half[4] = yl >> 48;
+    half[0] = (ym >> 16) & 0x0000FFFF0000FFFFull;
+    half[1] = ((yh >> 16) & 0xFFFF) | (yl >> 48) << 32;
 }
 
 // The four base-100 digits of v (below 10^8) as big-endian bytes. Its two
