@@ -266,7 +266,7 @@ inline uint32_t div_small_core(bool neg, int ea, const wide::Wide &a, const Shor
     // Quotient words 0 and 1 are zero (D is at least 100^2); words 2 to 23
     // go to positions 0 to 21.
     const u64 h = g[0] << 32 | g[1], m = g[2] << 32 | g[3], l = g[4] << 32 | g[5];
-    return pack_wide(positive, E, Wide{h << 16 | m >> 48, m << 16 | l >> 48, l << 16}, bytes);
+    return pack_wide<true>(positive, E, Wide{h << 16 | m >> 48, m << 16 | l >> 48, l << 16}, bytes);
 }
 
 uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *bytes) noexcept {

@@ -223,7 +223,7 @@ void mul_div_small(const Num &a, const Num &b, const ShortDivisor &s, Num &r) no
         int e = A.e + B.e + 1;
         if (e >= min_exp && e <= max_exp) {
             Wide p = product_positions(operand_values(A), operand_values(B));
-            if (pack_digits(e, p) == packed_digits) {
+            if (pack_digits<true>(e, p) == packed_digits) {
                 r.n = div_small_values(A.neg != B.neg, e, p.h, p.m, p.l, s, r.b);
                 return;
             }

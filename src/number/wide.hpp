@@ -58,6 +58,10 @@ inline void store_be4(uint8_t *p, u64 v) noexcept {
 inline u64 mask_of(bool b) noexcept {
     return u64{0} - static_cast<u64>(b);
 }
+// x where the mask is all ones, y where it is zero.
+inline u64 pick(u64 mask, u64 x, u64 y) noexcept {
+    return y ^ ((x ^ y) & mask);
+}
 
 // Moves position j to position j + k (k in 0..23; zeros come in at the top).
 // (In registers: the shift within words, then a choice of words by masks.)
@@ -308,21 +312,32 @@ inline u64 four_digits(uint32_t v) noexcept {
 // The packing without the writing: the digits at positions 0..19 (zero
 // beyond) and their exponent in e; returns 0 for those, 1 for zero and 2 for
 // the infinity of the sign.
+//
+// A product's first position is empty, and its 21st digit rounds up, about
+// as often as not. Where the operands change from one call to the next in
+// ways the processor cannot foresee (the series of the functions, where each
+// step waits for the one before), Masked chooses both by masks; otherwise
+// branches, which cost less when they are foreseen.
 enum Packed { packed_digits = 0, packed_zero = 1, packed_inf = 2 };
-VEL_WIDE_INLINE Packed pack_digits(int &e, Wide &r) noexcept {
+template <bool Masked = false> VEL_WIDE_INLINE Packed pack_digits(int &e, Wide &r) noexcept {
     const int lead = leading_zero_bytes(r);
     if (lead == 24) return packed_zero;
-    if (lead == 1) // the common case of a product: by constant shifts
+    if (Masked && lead <= 1) {
+        const u64 one_lead = mask_of(lead != 0);
+        r = Wide{pick(one_lead, r.h << 8 | r.m >> 56, r.h), pick(one_lead, r.m << 8 | r.l >> 56, r.m),
+                 pick(one_lead, r.l << 8, r.l)};
+    } else if (lead == 1) { // by constant shifts
         r = Wide{r.h << 8 | r.m >> 56, r.m << 8 | r.l >> 56, r.l << 8};
-    else if (lead > 1)
+    } else if (lead > 1) {
         r = earlier(r, lead);
+    }
     e -= lead;
     if (e < min_exp) return packed_zero;
     const uint32_t next = static_cast<uint32_t>(r.l >> 24) & 0xFF;
     r.l &= ~u64{0xFFFFFFFF};
-    if (next > 50) {
+    if (Masked || next > 50) { // masked: the unit, or nothing, is added either way
         bool out;
-        r = add_wide(r, Wide{0, 0, u64{1} << 32}, bias20, &out);
+        r = add_wide(r, Wide{0, 0, static_cast<u64>(next > 50) << 32}, bias20, &out);
         if (out) {
             r = Wide{u64{1} << 56, 0, 0};
             ++e;
@@ -332,9 +347,10 @@ VEL_WIDE_INLINE Packed pack_digits(int &e, Wide &r) noexcept {
     return packed_digits;
 }
 
+template <bool Masked = false>
 VEL_WIDE_INLINE uint32_t pack_wide(bool positive, int e, const Wide &digits, uint8_t *bytes) noexcept {
     Wide r = digits;
-    switch (pack_digits(e, r)) {
+    switch (pack_digits<Masked>(e, r)) {
     case packed_zero: return encode_zero(bytes);
     case packed_inf: return encode_inf(!positive, bytes);
     default: return write_wide(!positive, e, r, 24 - trailing_zero_bytes(r), bytes);
