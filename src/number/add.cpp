@@ -125,7 +125,7 @@ uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noex
 #if defined(VEL_NUM_WIDE)
 using namespace wide;
 
-uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, uint8_t *bytes) noexcept {
+VEL_WIDE_INLINE uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, uint8_t *bytes) noexcept {
     const bool eff_sub = subtract ? (A.neg == B.neg) : (A.neg != B.neg);
     if (A.nd == 0 && B.nd == 0) return encode_zero(bytes);
     const int ea = A.nd ? A.e : min_exp - 2 * window, eb = B.nd ? B.e : min_exp - 2 * window;

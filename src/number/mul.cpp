@@ -178,7 +178,7 @@ VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
                 (four_digits(limb[1]) << 32 | four_digits(limb[0])) & ~u64{0xFF}};
 }
 
-uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
+VEL_WIDE_INLINE uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
     const bool positive = A.neg == B.neg;
     if (A.nd == 0 || B.nd == 0) return encode_zero(bytes);
     const int E = A.e + B.e + 1;
