@@ -164,8 +164,9 @@ VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
     s1[5] = coef[4] / e8;
     uint32_t limb[6];
     limb[0] = static_cast<uint32_t>(s1[0]);
-    // (The sums are below 6 x 10^8: floor(s / 10^8) = floor(s M / 2^57) with
-    // M = ceil(2^57 / 10^8), whose excess 2^57 / (M 10^8 - 2^57) is near 6 x 10^9.)
+    // (The sums are below 6 x 10^8, and with M = ceil(2^57 / 10^8),
+    // floor(s M / 2^57) = floor(s / 10^8) for every s below
+    // 2^57 / (M 10^8 - 2^57), about 6 x 10^9.)
     auto by_e8 = [](uint64_t v) { return (v * 1441151881u) >> 57; };
     for (int t = 1; t < 6; ++t) {
         const uint64_t v = s1[t], g = by_e8(v);
