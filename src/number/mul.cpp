@@ -191,7 +191,8 @@ VEL_WIDE_INLINE uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes)
     const int E = A.e + B.e + 1;
     if (E < min_exp) return encode_zero(bytes);
     if (E > max_exp) return encode_inf(!positive, bytes);
-    return pack_wide(positive, E, product_positions(operand_values(A), operand_values(B)), bytes);
+    return pack_wide<false, true>(positive, E, product_positions(operand_values(A), operand_values(B)),
+                                  bytes);
 }
 #endif
 
@@ -230,7 +231,7 @@ void mul_div_small(const Num &a, const Num &b, const ShortDivisor &s, Num &r) no
         int e = A.e + B.e + 1;
         if (e >= min_exp && e <= max_exp) {
             Wide p = product_positions(operand_values(A), operand_values(B));
-            if (pack_digits<true>(e, p) == packed_digits) {
+            if (pack_digits<true, true>(e, p) == packed_digits) {
                 r.n = div_small_values(A.neg != B.neg, e, p.h, p.m, p.l, s, r.b);
                 return;
             }

@@ -319,8 +319,11 @@ inline u64 four_digits(uint32_t v) noexcept {
 // step waits for the one before), Masked chooses both by masks; otherwise
 // branches, which cost less when they are foreseen.
 enum Packed { packed_digits = 0, packed_zero = 1, packed_inf = 2 };
-template <bool Masked = false> VEL_WIDE_INLINE Packed pack_digits(int &e, Wide &r) noexcept {
-    const int lead = leading_zero_bytes(r);
+// Product: r is a product of nonzero operands, whose positions 0 and 1 hold
+// a(0) b(0) plus a carry, so at most its first position is empty.
+template <bool Masked = false, bool Product = false>
+VEL_WIDE_INLINE Packed pack_digits(int &e, Wide &r) noexcept {
+    const int lead = Product ? static_cast<int>((r.h >> 56) == 0) : leading_zero_bytes(r);
     if (lead == 24) return packed_zero;
     if (Masked && lead <= 1) {
         const u64 one_lead = mask_of(lead != 0);
@@ -347,10 +350,10 @@ template <bool Masked = false> VEL_WIDE_INLINE Packed pack_digits(int &e, Wide &
     return packed_digits;
 }
 
-template <bool Masked = false>
+template <bool Masked = false, bool Product = false>
 VEL_WIDE_INLINE uint32_t pack_wide(bool positive, int e, const Wide &digits, uint8_t *bytes) noexcept {
     Wide r = digits;
-    switch (pack_digits<Masked>(e, r)) {
+    switch (pack_digits<Masked, Product>(e, r)) {
     case packed_zero: return encode_zero(bytes);
     case packed_inf: return encode_inf(!positive, bytes);
     default: return write_wide(!positive, e, r, 24 - trailing_zero_bytes(r), bytes);
