@@ -203,7 +203,22 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
         }
     }
     // 8. Packing (a first word of 100 carries into the spare word there).
-
+#if defined(VEL_NUM_WIDE)
+    // All 22 words formed and every one a digit: packed from the 192-bit form.
+    if (nq == dividend_words - 2 && q[0] >= 0 && q[0] <= 99) {
+        using wide::u64;
+        auto word = [&q](int i) {
+            return static_cast<u64>(q[i]) << 56 | static_cast<u64>(q[i + 1]) << 48 |
+                   static_cast<u64>(q[i + 2]) << 40 | static_cast<u64>(q[i + 3]) << 32 |
+                   static_cast<u64>(q[i + 4]) << 24 | static_cast<u64>(q[i + 5]) << 16 |
+                   static_cast<u64>(q[i + 6]) << 8 | static_cast<u64>(q[i + 7]);
+        };
+        const u64 last = static_cast<u64>(q[16]) << 56 | static_cast<u64>(q[17]) << 48 |
+                         static_cast<u64>(q[18]) << 40 | static_cast<u64>(q[19]) << 32 |
+                         static_cast<u64>(q[20]) << 24 | static_cast<u64>(q[21]) << 16;
+        return wide::pack_wide(positive, E, wide::Wide{word(0), word(8), last}, bytes);
+    }
+#endif
     int32_t w[dividend_words - 2];
     for (int i = 0; i < nq; ++i) w[i] = static_cast<int32_t>(q[i]);
     return pack_words(bytes, positive, E, w, w + nq);
