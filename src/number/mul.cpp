@@ -179,10 +179,14 @@ VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
             limb[t + 1] += c;
         }
     }
-    // Limb t holds the digits of positions 20 - 4t .. 23 - 4t; position 23 is not formed.
+    // Limb t holds the digits of positions 20 - 4t .. 23 - 4t. Of limb 0 only
+    // positions 20 and 21 can reach the packing (position 22 would follow the
+    // 21st digit even after a leading zero, and position 23 is not formed).
+    const u64 top = (u64{limb[0]} * 0xD1B71759u) >> 45; // limb 0 / 10^4
+    const u64 top_q = (top * 5243) >> 19;               // its two digits
     return Wide{four_digits(limb[5]) << 32 | four_digits(limb[4]),
                 four_digits(limb[3]) << 32 | four_digits(limb[2]),
-                (four_digits(limb[1]) << 32 | four_digits(limb[0])) & ~u64{0xFF}};
+                four_digits(limb[1]) << 32 | top_q << 24 | (top - 100 * top_q) << 16};
 }
 
 VEL_WIDE_INLINE uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
