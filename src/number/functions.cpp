@@ -164,8 +164,12 @@ const PowersOfE &powers_of_e() noexcept {
     return table;
 }
 
-// e^n as pow_num(lnme, n) gives it, for |n| below 2^21.
+// e^n as pow_num(lnme, n) gives it.
 void pow_e(int32_t n, Num &r) noexcept {
+    if (n <= -(1 << 21) || n >= (1 << 21)) {
+        pow_num(constant(lnme), n, r);
+        return;
+    }
     const PowersOfE &p = powers_of_e();
     const Num *base = n < 0 ? p.neg : p.pos;
     uint32_t k = static_cast<uint32_t>(n < 0 ? -static_cast<int64_t>(n) : n);
