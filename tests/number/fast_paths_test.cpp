@@ -166,3 +166,24 @@ TEST(FastPaths, ShortDivisionMatchesTheGeneralDivision) {
 }
 
 } // namespace
+
+namespace {
+
+// The exponential of an integer n is 1 times e^n, and e^n comes from the
+// table of e's repeated squares: it must be what lnmpow forms from e. (Not
+// near the top of the range: 1 times a number of exponent 62 overflows.)
+TEST(FastPaths, ExponentialOfAnIntegerIsThePowerOfE) {
+    Gen g(0xE);
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t n = i < 581 ? i - 300 : g.range(-999999, 999999);
+        if (n >= 280 && n <= 300) continue;
+        uint8_t x[8], viaexp[32], viapow[32];
+        uint32_t nx, ne, np;
+        lnmmin(&n, 4, 2, x, &nx);
+        lnmqtra(x, static_cast<int32_t>(nx), viaexp, &ne, LNM_EXP);
+        lnmpow(lnme + 1, lnme[0], viapow, &np, n);
+        ASSERT_EQ(numtest::hex(viaexp, ne), numtest::hex(viapow, np)) << "n = " << n;
+    }
+}
+
+} // namespace
