@@ -125,47 +125,46 @@ uint32_t add_dec(const Dec &A, const Dec &B, bool subtract, uint8_t *bytes) noex
 #if defined(VEL_NUM_WIDE)
 using namespace wide;
 
-uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, uint8_t *bytes) noexcept {
+VEL_WIDE_INLINE uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, uint8_t *bytes) noexcept {
     const bool eff_sub = subtract ? (A.neg == B.neg) : (A.neg != B.neg);
     if (A.nd == 0 && B.nd == 0) return encode_zero(bytes);
     const int ea = A.nd ? A.e : min_exp - 2 * window, eb = B.nd ? B.e : min_exp - 2 * window;
-    Wide va, vb;
+    // big: the operand of the larger magnitude (for a sum, either), small: the other.
+    Wide big, small;
     bool a_larger = true;
     int E;
     if (eff_sub && ea == eb) {
         // Equal exponents: the common leading digits take no place.
-        va = operand_values(A);
-        vb = operand_values(B);
+        const Wide va = operand_values(A), vb = operand_values(B);
         const int k = leading_zero_bytes(Wide{va.h ^ vb.h, va.m ^ vb.m, va.l ^ vb.l});
         if (k == 24) return encode_zero(bytes);
         a_larger = less(vb, va);
-        va = earlier(va, k);
-        vb = earlier(vb, k);
+        big = earlier(a_larger ? va : vb, k);
+        small = earlier(a_larger ? vb : va, k);
         E = ea - k;
     } else {
         // Only the operand of the smaller exponent moves; the other stays in
         // place (and, with at most 20 digits, inside the window).
-        E = std::max(ea, eb);
         a_larger = ea > eb;
         const Raw &hi = a_larger ? A : B, &lo = a_larger ? B : A;
-        const int shift = E - (a_larger ? eb : ea);
-        const Wide vh = operand_values(hi);
-        const Wide vl = shift < window ? later(operand_values(lo), shift) : Wide{0, 0, 0};
-        va = a_larger ? vh : vl;
-        vb = a_larger ? vl : vh;
+        E = hi.nd ? hi.e : min_exp - 2 * window;
+        const int shift = E - (lo.nd ? lo.e : min_exp - 2 * window);
+        big = operand_values(hi);
+        small = shift < window ? later(operand_values(lo), shift) : Wide{0, 0, 0};
     }
     const bool neg = eff_sub ? (a_larger ? A.neg : !A.neg) : A.neg;
     // Positions 21 to 23 are outside the window.
-    va.l &= ~u64{0xFFFFFF};
-    vb.l &= ~u64{0xFFFFFF};
+    big.l &= ~u64{0xFFFFFF};
+    small.l &= ~u64{0xFFFFFF};
 
     bool carry = false;
     Wide r;
     if (!eff_sub) {
-        r = add_wide(va, vb, Wide{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFF}}, &carry);
+        r = add_wide(big, small, Wide{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFF}},
+                     &carry);
     } else {
         // A byte borrows exactly where the digit borrows; it is then 156 or more.
-        r = a_larger ? sub_wide(va, vb) : sub_wide(vb, va);
+        r = sub_wide(big, small);
     }
     int e = E;
     if (carry) {
@@ -174,10 +173,17 @@ uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, uint8_t *bytes) 
         r.h |= u64{1} << 56;
         ++e;
     } else {
-        const int lead = leading_zero_bytes(r);
-        if (lead == 24) return encode_zero(bytes);
-        r = earlier(r, lead);
-        e -= lead;
+        // A sum without a carry keeps its first digit; only a difference
+        // can lose leading digits, most often one.
+        if (!(r.h >> 56)) {
+            const int lead = leading_zero_bytes(r);
+            if (lead == 24) return encode_zero(bytes);
+            if (lead == 1)
+                r = Wide{r.h << 8 | r.m >> 56, r.m << 8 | r.l >> 56, r.l << 8};
+            else
+                r = earlier(r, lead);
+            e -= lead;
+        }
         if (e < min_exp) return encode_zero(bytes);
     }
     // The 21st digit rounds: 50 or more adds one to the 20th.
@@ -212,6 +218,14 @@ inline uint32_t add_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
 }
 
 } // namespace
+
+uint32_t general::add(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn, bool subtract,
+                      uint8_t *bytes) noexcept {
+    Dec DA, DB;
+    decode(a, an, DA);
+    decode(b, bn, DB);
+    return add_dec(DA, DB, subtract, bytes);
+}
 
 void add(const Num &a, const Num &b, Num &r, bool subtract) noexcept {
     r.n = add_bytes(a.b, a.n, b.b, b.n, subtract, r.b);

@@ -203,7 +203,22 @@ uint32_t div_dec(const Dec &A, const Dec &B, uint8_t *bytes) noexcept {
         }
     }
     // 8. Packing (a first word of 100 carries into the spare word there).
-
+#if defined(VEL_NUM_WIDE)
+    // All 22 words formed and every one a digit: packed from the 192-bit form.
+    if (nq == dividend_words - 2 && q[0] >= 0 && q[0] <= 99) {
+        using wide::u64;
+        auto word = [&q](int i) {
+            return static_cast<u64>(q[i]) << 56 | static_cast<u64>(q[i + 1]) << 48 |
+                   static_cast<u64>(q[i + 2]) << 40 | static_cast<u64>(q[i + 3]) << 32 |
+                   static_cast<u64>(q[i + 4]) << 24 | static_cast<u64>(q[i + 5]) << 16 |
+                   static_cast<u64>(q[i + 6]) << 8 | static_cast<u64>(q[i + 7]);
+        };
+        const u64 last = static_cast<u64>(q[16]) << 56 | static_cast<u64>(q[17]) << 48 |
+                         static_cast<u64>(q[18]) << 40 | static_cast<u64>(q[19]) << 32 |
+                         static_cast<u64>(q[20]) << 24 | static_cast<u64>(q[21]) << 16;
+        return wide::pack_wide(positive, E, wide::Wide{word(0), word(8), last}, bytes);
+    }
+#endif
     int32_t w[dividend_words - 2];
     for (int i = 0; i < nq; ++i) w[i] = static_cast<int32_t>(q[i]);
     return pack_words(bytes, positive, E, w, w + nq);
@@ -221,6 +236,65 @@ inline uint32_t div_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
         return div_dec(A, B, bytes);
     }
 #endif
+    return general::div(a, an, b, bn, bytes);
+}
+
+#if defined(VEL_NUM_WIDE)
+// a / n for a canonical a and 0 < n < 10^6, straight from a's bytes. The
+// divisor's digits are those of n, at most three, so the long division makes
+// no corrections and its quotient words are the base-100 digits of
+// floor(X / D), X the 24-word dividend and D = n 100^(3 - digits of n): here
+// formed as six quotient blocks of 10^8, block j from the dividend's block j
+// and the remainder of the blocks before it. Those remainders come each on
+// its own, from the sum of the blocks times 10^(8k) mod D (below 2^50),
+// rather than one from the other, so that the six steps do not wait for one
+// another. With M = ceil(2^70 / D), M D - 2^70 < D < 2^20 gives
+// floor(t M / 2^70) = floor(t / D) for every t below 2^50 (Granlund and
+// Montgomery).
+inline uint32_t div_small_core(bool neg, int ea, const wide::Wide &a, const ShortDivisor &s,
+                               uint8_t *bytes) noexcept {
+    using namespace wide;
+    const bool positive = !neg;
+    const int E = ea - s.e;
+    if (E < min_exp) return encode_zero(bytes);
+    if (E > max_exp) return encode_inf(!positive, bytes);
+    uint64_t B[5];
+    blocks_of(a, B);
+    auto quotient = [&s](uint64_t t) {
+        return static_cast<uint64_t>((static_cast<unsigned __int128>(t) * s.M) >> 64) >> 6;
+    };
+    auto remainder = [&s, &quotient](uint64_t t) { return t - quotient(t) * s.D; };
+    const uint64_t *P = s.P;
+    const uint64_t r1 = remainder(B[0]);
+    const uint64_t r2 = remainder(B[0] * P[1] + B[1]);
+    const uint64_t r3 = remainder(B[0] * P[2] + B[1] * P[1] + B[2]);
+    const uint64_t r4 = remainder(B[0] * P[3] + B[1] * P[2] + B[2] * P[1] + B[3]);
+    const uint64_t r5 = remainder(B[0] * P[4] + B[1] * P[3] + B[2] * P[2] + B[3] * P[1] + B[4]);
+    const uint64_t e8 = 100000000u;
+    u64 g[6];
+    g[0] = four_digits(static_cast<uint32_t>(quotient(B[0])));
+    g[1] = four_digits(static_cast<uint32_t>(quotient(r1 * e8 + B[1])));
+    g[2] = four_digits(static_cast<uint32_t>(quotient(r2 * e8 + B[2])));
+    g[3] = four_digits(static_cast<uint32_t>(quotient(r3 * e8 + B[3])));
+    g[4] = four_digits(static_cast<uint32_t>(quotient(r4 * e8 + B[4])));
+    g[5] = four_digits(static_cast<uint32_t>(quotient(r5 * e8)));
+    // Quotient words 0 and 1 are zero (D is at least 100^2); words 2 to 23
+    // go to positions 0 to 21.
+    const u64 h = g[0] << 32 | g[1], m = g[2] << 32 | g[3], l = g[4] << 32 | g[5];
+    return pack_wide<true>(positive, E, Wide{h << 16 | m >> 48, m << 16 | l >> 48, l << 16}, bytes);
+}
+
+uint32_t div_small_wide(const wide::Raw &A, const ShortDivisor &s, uint8_t *bytes) noexcept {
+    if (A.nd == 0) return encode_zero(bytes);
+    return div_small_core(A.neg, A.e, wide::operand_values(A), s, bytes);
+}
+#endif
+
+} // namespace
+
+uint32_t general::div(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn,
+                      uint8_t *bytes) noexcept {
+    Dec A, B;
     decode(a, an, A);
     decode(b, bn, B);
     // Digits beyond n read as zero up to the 24th.
@@ -229,10 +303,30 @@ inline uint32_t div_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
     return div_dec(A, B, bytes);
 }
 
-} // namespace
-
 void div(const Num &a, const Num &b, Num &r) noexcept {
     r.n = div_bytes(a.b, a.n, b.b, b.n, r.b);
+}
+
+void div_small(const Num &a, const ShortDivisor &s, Num &r) noexcept {
+#if defined(VEL_NUM_WIDE)
+    wide::Raw A;
+    if (s.M && wide::raw_operand(a.b, a.n, A)) {
+        r.n = div_small_wide(A, s, r.b);
+        return;
+    }
+#endif
+    div(a, make_int(static_cast<int32_t>(s.n)), r);
+}
+
+#if defined(VEL_NUM_WIDE)
+uint32_t wide::div_small_values(bool neg, int e, u64 h, u64 m, u64 l, const ShortDivisor &s,
+                                uint8_t *bytes) noexcept {
+    return div_small_core(neg, e, Wide{h, m, l}, s, bytes);
+}
+#endif
+
+void div_small(const Num &a, uint32_t n, Num &r) noexcept {
+    div_small(a, ShortDivisor(n), r);
 }
 
 } // namespace vel::num

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "number/internal.hpp"
+#include "number/wide.hpp"
 #include "velmnt23/util.h"
 
 namespace {
@@ -142,6 +143,73 @@ void pow_num(const Num &a, int32_t exponent, Num &r) noexcept {
     r = res;
 }
 
+// e^(2^j) and (1/e)^(2^j) for j below 21 as the powering forms them, one
+// squaring from the one before (2^20 passes every exponent the exponential
+// takes): e^n is then the products of the powering alone, with the same
+// bytes at every step.
+struct PowersOfE {
+    Num pos[21], neg[21];
+};
+const PowersOfE &powers_of_e() noexcept {
+    static const PowersOfE table = [] {
+        PowersOfE p;
+        p.pos[0] = constant(lnme);
+        div(one(), p.pos[0], p.neg[0]);
+        for (int j = 1; j < 21; ++j) {
+            mul(p.pos[j - 1], p.pos[j - 1], p.pos[j]);
+            mul(p.neg[j - 1], p.neg[j - 1], p.neg[j]);
+        }
+        return p;
+    }();
+    return table;
+}
+
+// e^n as pow_num(lnme, n) gives it.
+void pow_e(int32_t n, Num &r) noexcept {
+    if (n <= -(1 << 21) || n >= (1 << 21)) {
+        pow_num(constant(lnme), n, r);
+        return;
+    }
+    const PowersOfE &p = powers_of_e();
+    const Num *base = n < 0 ? p.neg : p.pos;
+    uint32_t k = static_cast<uint32_t>(n < 0 ? -static_cast<int64_t>(n) : n);
+    Num res = one();
+    for (int j = 0; k; ++j, k >>= 1) {
+        if (k & 1) {
+            Num t;
+            mul(res, base[j], t);
+            res = t;
+        }
+    }
+    r = res;
+}
+
+// x mod 1 as lnmmod(x, 1) gives it. For canonical x the quotient x / 1 is
+// x itself and the product of its integer part with 1 is that integer part,
+// so only the truncation and the subtraction remain.
+void fraction(const Num &x, Num &f) noexcept {
+#if defined(VEL_NUM_WIDE)
+    wide::Raw raw;
+    if (wide::raw_operand(x.b, x.n, raw)) {
+        Num t;
+        cut(x.b, x.n, 0, false, t);
+        add(x, t, f, true);
+        return;
+    }
+#endif
+    lnmmod(x.b, x.len(), one().b, one().len(), f.b, &f.n);
+}
+
+// The series' divisors (i + 1)(i + 2) and (i + 3)(i + 4), prepared once for
+// the first rounds (later ones are prepared as they come).
+struct SeriesDivisors {
+    ShortDivisor d[2 * 16]{};
+    constexpr SeriesDivisors() noexcept {
+        for (uint32_t k = 0; k < 2 * 16; ++k) d[k] = ShortDivisor((2 * k + 1) * (2 * k + 2));
+    }
+};
+inline constexpr SeriesDivisors series_divisors{};
+
 // The series of step 2: E and O of t.
 void series(const Num &t, Num &E, Num &O) noexcept {
     Num u;
@@ -149,16 +217,18 @@ void series(const Num &t, Num &E, Num &O) noexcept {
     Num term = one();
     E = one();
     O = Num();
+    // Each result is written over its operand (the operations allow it).
     for (int32_t i = 0;; i += 4) {
-        Num t1, t2;
-        mul(term, u, t1);
-        div(t1, make_int((i + 1) * (i + 2)), term);
-        add(O, term, t1, false);
-        O = t1;
-        mul(term, u, t1);
-        div(t1, make_int((i + 3) * (i + 4)), term);
-        add(E, term, t2, false);
-        E = t2;
+        if (i < 64)
+            mul_div_small(term, u, series_divisors.d[i / 2], term);
+        else
+            mul_div_small(term, u, ShortDivisor(static_cast<uint32_t>((i + 1) * (i + 2))), term);
+        add(O, term, O, false);
+        if (i < 64)
+            mul_div_small(term, u, series_divisors.d[i / 2 + 1], term);
+        else
+            mul_div_small(term, u, ShortDivisor(static_cast<uint32_t>((i + 3) * (i + 4))), term);
+        add(E, term, E, false);
         if (term.b[0] + 20 < E.b[0] || O.b[0] == 0xFF) break;
         if (i > 1000000) break; // unreachable: the terms fall or overflow long before
     }
@@ -177,7 +247,7 @@ void tra_num(const Num &x, int32_t code, Num &r) noexcept {
         add(m, pi, t, true);
     } else if (code == 6) {
         Num f, n;
-        lnmmod(x.b, x.len(), one().b, one().len(), f.b, &f.n);
+        fraction(x, f);
         add(x, f, n, true);
         if (n.b[0] < 0x3C) {
             r.n = encode_zero(r.b);
@@ -222,7 +292,7 @@ void tra_num(const Num &x, int32_t code, Num &r) noexcept {
         } else {
             Num ef, en;
             add(cosh_v, sinh_v, ef, false);
-            pow_num(constant(lnme), n_exp, en);
+            pow_e(n_exp, en);
             mul(ef, en, r);
         }
         return;
@@ -282,12 +352,12 @@ void ln_num(const Num &a, Num &r) noexcept {
     mul(q, q, t);
     for (int32_t i = 1; t.b[0] > 0xAC; i += 2) {
         Num a1, a2;
-        div(t, make_int(i + 1), a1);
+        div_small(t, static_cast<uint32_t>(i + 1), a1);
         add(s, a1, a2, true);
         s = a2;
         mul(t, q, a1);
         t = a1;
-        div(t, make_int(i + 2), a1);
+        div_small(t, static_cast<uint32_t>(i + 2), a1);
         add(s, a1, a2, false);
         s = a2;
         mul(t, q, a1);

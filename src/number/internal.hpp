@@ -129,7 +129,45 @@ struct Num {
 void add(const Num &a, const Num &b, Num &r, bool subtract) noexcept;
 void mul(const Num &a, const Num &b, Num &r) noexcept;
 void div(const Num &a, const Num &b, Num &r) noexcept;
+// A divisor 0 < n < 2^31 given as an integer, prepared for a short division
+// when n is below 10^6 (M is 0 otherwise): D is n with its base-100 digits
+// filled to three, e the exponent of its first digit, M = ceil(2^70 / D),
+// and P[k] = 10^(8k) mod D.
+struct ShortDivisor {
+    uint32_t n = 0;
+    int e = 0;
+    uint64_t D = 0, M = 0;
+    uint64_t P[5] = {};
+    constexpr ShortDivisor() noexcept = default;
+    constexpr explicit ShortDivisor(uint32_t v) noexcept : n(v) {
+        if (v == 0 || v >= 1000000) return;
+        const int digits = v >= 10000 ? 3 : v >= 100 ? 2 : 1;
+        e = digits - 1;
+        D = digits == 3 ? v : digits == 2 ? v * uint64_t{100} : v * uint64_t{10000};
+        // 2^70 / D in two steps of 64-bit division (D is below 2^20).
+        const uint64_t q1 = (uint64_t{1} << 44) / D, r1 = (uint64_t{1} << 44) - q1 * D;
+        const uint64_t q2 = (r1 << 26) / D, r2 = (r1 << 26) - q2 * D;
+        M = (q1 << 26) + q2 + (r2 != 0);
+        P[0] = 1 % D;
+        for (int k = 1; k < 5; ++k) P[k] = P[k - 1] * (100000000u % D) % D;
+    }
+};
+// a / n: the same bytes as div(a, make_int(n), r).
+void div_small(const Num &a, const ShortDivisor &s, Num &r) noexcept;
+void div_small(const Num &a, uint32_t n, Num &r) noexcept;
+// (a x b) / n: the same bytes as mul(a, b, t) and div_small(t, s, r).
+void mul_div_small(const Num &a, const Num &b, const ShortDivisor &s, Num &r) noexcept;
 Num make_int(int32_t v) noexcept;
+
+// The general paths of the three operations, through the decoded digit
+// arrays, for any operand; the operations take faster routes where they can,
+// and these stay as the reference those routes are checked against.
+namespace general {
+uint32_t add(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn, bool subtract,
+             uint8_t *bytes) noexcept;
+uint32_t mul(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn, uint8_t *bytes) noexcept;
+uint32_t div(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn, uint8_t *bytes) noexcept;
+} // namespace general
 
 // The decimal view (all zero for zero).
 struct DecimalView {

@@ -118,74 +118,85 @@ carried:
 // from there.
 using namespace wide;
 
-// Positions 4p..4p+3 as an integer below 10^8, for p = 0..4.
-inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
-    auto lanes = [](u64 v) {
-        const u64 y = ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
-        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
-    };
-    const u64 h = lanes(x.h), m = lanes(x.m), l = lanes(x.l);
-    out[0] = h >> 32;
-    out[1] = h & 0xFFFFFFFF;
-    out[2] = m >> 32;
-    out[3] = m & 0xFFFFFFFF;
-    out[4] = l >> 32;
-}
-
 // The digit at position j.
 inline uint64_t digit_at(const Wide &x, int j) noexcept {
     const u64 w = j < 8 ? x.h : j < 16 ? x.m : x.l;
     return (w >> (56 - 8 * (j & 7))) & 0xFF;
 }
 
-// The four base-100 digits of v (below 10^8) as big-endian bytes: its two
-// halves below 10^4 side by side in one word, both divided by 100 with one
-// multiplication (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690).
-inline u64 four_digits(uint32_t v) noexcept {
-    const uint32_t hi = v / 10000, lo = v - hi * 10000;
-    const u64 y = u64{hi} << 32 | lo;
-    const u64 q = ((y * 5243) >> 19) & 0x0000007F0000007Full;
-    const u64 r = y - q * 100;
-    return (q >> 32) << 24 | (r >> 32) << 16 | (q & 0xFF) << 8 | (r & 0xFF);
+// Positions 0..22 of the product of the digit values a and b (position 23 zero).
+VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
+    uint64_t Ab[5], Bb[5], Ah[2], Bh[2];
+    blocks_of(a, Ab, Ah);
+    blocks_of(b, Bb, Bh);
+    uint64_t C[5] = {};
+    for (int p = 0; p < 5; ++p)
+        for (int q = 0; p + q <= 4; ++q) C[p + q] += Ab[p] * Bb[q];
+    // Blocks p + q = 5 keep T1 10^4 + T0 100: the products of the upper
+    // halves (100 a(4p) + a(4p+1)) (100 b(4q) + b(4q+1)) less a(4p+1) b(4q+1).
+    // Two of those products to a multiplication: bits 32..63 of
+    // (x0 + x1 2^32)(y0 + y1 2^32) are x0 y1 + x1 y0 (each part below 2^32).
+    const uint64_t kept = ((Ah[0] * Bh[0]) >> 32) + ((Ah[1] * Bh[1]) >> 32);
+    // The digit products left out are a(i) b(22 - i) for the odd i from 3
+    // to 19 (position 23 of the blocks p + q = 4, and the parts of p + q = 5
+    // beyond the upper halves). Four at a time: with four digits in the
+    // 16-bit lanes of one word and their partners in the reverse lanes of
+    // another, lane 3 of the low half of the product is the sum of the four
+    // products (no lane sum reaches 2^16).
+    constexpr u64 odd = 0x00FF00FF00FF00FFull;
+    const u64 a1 = a.m & odd;                                     // a9 a11 a13 a15
+    const u64 b1 = (b.m & odd) >> 16 | (b.h & 0xFF) << 48;        // b7 b9 b11 b13
+    const u64 a2 = (a.h & 0x000000FF00FF00FFull) | (a.l & 0x00FF000000000000ull); // a17 a3 a5 a7
+    const u64 b2 = (b.m & 0xFF) << 48 | ((b.l >> 16) & 0x000000FF00FF0000ull) |
+                   ((b.h >> 16) & 0xFF);                          // b15 b17 b19 b5
+    const uint64_t excluded =
+        ((a1 * b1) >> 48) + ((a2 * b2) >> 48) + digit_at(a, 19) * digit_at(b, 3);
+    const uint64_t low = C[4] + kept - excluded;
+    const uint64_t coef[5] = {low, C[3], C[2], C[1], C[0]};
+    // The carries in two passes that do not wait for one another: each
+    // coefficient gives up its part above 10^8 to the next (sums below
+    // 6 x 10^8), each sum once more (carries of at most 5); a limb that then
+    // reaches 10^8, which is rare, carries on one at a time.
+    constexpr uint64_t e8 = 100000000u;
+    uint64_t s1[6];
+    s1[0] = coef[0] % e8;
+    for (int t = 1; t < 5; ++t) s1[t] = coef[t] % e8 + coef[t - 1] / e8;
+    s1[5] = coef[4] / e8;
+    uint32_t limb[6];
+    limb[0] = static_cast<uint32_t>(s1[0]);
+    // (The sums are below 6 x 10^8, and with M = ceil(2^57 / 10^8),
+    // floor(s M / 2^57) = floor(s / 10^8) for every s below
+    // 2^57 / (M 10^8 - 2^57), about 6 x 10^9.)
+    auto by_e8 = [](uint64_t v) { return (v * 1441151881u) >> 57; };
+    for (int t = 1; t < 6; ++t) {
+        const uint64_t v = s1[t], g = by_e8(v);
+        limb[t] = static_cast<uint32_t>(v - g * e8 + by_e8(s1[t - 1]));
+    }
+    if ((limb[1] >= e8) | (limb[2] >= e8) | (limb[3] >= e8) | (limb[4] >= e8)) {
+        for (int t = 1; t < 5; ++t) {
+            const uint32_t c = limb[t] >= e8;
+            limb[t] -= c * static_cast<uint32_t>(e8);
+            limb[t + 1] += c;
+        }
+    }
+    // Limb t holds the digits of positions 20 - 4t .. 23 - 4t. Of limb 0 only
+    // positions 20 and 21 can reach the packing (position 22 would follow the
+    // 21st digit even after a leading zero, and position 23 is not formed).
+    const u64 top = (u64{limb[0]} * 0xD1B71759u) >> 45; // limb 0 / 10^4
+    const u64 top_q = (top * 5243) >> 19;               // its two digits
+    return Wide{four_digits(limb[5]) << 32 | four_digits(limb[4]),
+                four_digits(limb[3]) << 32 | four_digits(limb[2]),
+                four_digits(limb[1]) << 32 | top_q << 24 | (top - 100 * top_q) << 16};
 }
 
-uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
+VEL_WIDE_INLINE uint32_t mul_wide_op(const Raw &A, const Raw &B, uint8_t *bytes) noexcept {
     const bool positive = A.neg == B.neg;
     if (A.nd == 0 || B.nd == 0) return encode_zero(bytes);
     const int E = A.e + B.e + 1;
     if (E < min_exp) return encode_zero(bytes);
     if (E > max_exp) return encode_inf(!positive, bytes);
-    const Wide a = operand_values(A), b = operand_values(B);
-    uint64_t Ab[5], Bb[5];
-    blocks_of(a, Ab);
-    blocks_of(b, Bb);
-    uint64_t C[5] = {};
-    for (int p = 0; p < 5; ++p)
-        for (int q = 0; p + q <= 4; ++q) C[p + q] += Ab[p] * Bb[q];
-    uint64_t excluded = 0;
-    for (int p = 0; p <= 4; ++p) excluded += digit_at(a, 4 * p + 3) * digit_at(b, 4 * (4 - p) + 3);
-    uint64_t T1 = 0, T0 = 0;
-    for (int p = 1; p <= 4; ++p) {
-        const int q = 5 - p;
-        T1 += digit_at(a, 4 * p) * digit_at(b, 4 * q);
-        T0 += digit_at(a, 4 * p) * digit_at(b, 4 * q + 1) +
-              digit_at(a, 4 * p + 1) * digit_at(b, 4 * q);
-    }
-    const uint64_t low = (C[4] - excluded) + T0 * 100 + T1 * 10000;
-    const uint64_t coef[5] = {low, C[3], C[2], C[1], C[0]};
-    uint32_t limb[6];
-    uint64_t carry = 0;
-    for (int t = 0; t < 5; ++t) {
-        const uint64_t v = coef[t] + carry;
-        limb[t] = static_cast<uint32_t>(v % 100000000u);
-        carry = v / 100000000u;
-    }
-    limb[5] = static_cast<uint32_t>(carry);
-    // Limb t holds the digits of positions 20 - 4t .. 23 - 4t; position 23 is not formed.
-    const Wide r{four_digits(limb[5]) << 32 | four_digits(limb[4]),
-                 four_digits(limb[3]) << 32 | four_digits(limb[2]),
-                 (four_digits(limb[1]) << 32 | four_digits(limb[0])) & ~u64{0xFF}};
-    return pack_wide(positive, E, r, bytes);
+    return pack_wide<false, true>(positive, E, product_positions(operand_values(A), operand_values(B)),
+                                  bytes);
 }
 #endif
 
@@ -204,8 +215,36 @@ inline uint32_t mul_bytes(const uint8_t *a, uint32_t an, const uint8_t *b, uint3
 
 } // namespace
 
+uint32_t general::mul(const uint8_t *a, uint32_t an, const uint8_t *b, uint32_t bn,
+                      uint8_t *bytes) noexcept {
+    Dec DA, DB;
+    decode(a, an, DA);
+    decode(b, bn, DB);
+    return mul_dec(DA, DB, bytes);
+}
+
 void mul(const Num &a, const Num &b, Num &r) noexcept {
     r.n = mul_bytes(a.b, a.n, b.b, b.n, r.b);
+}
+
+void mul_div_small(const Num &a, const Num &b, const ShortDivisor &s, Num &r) noexcept {
+#if defined(VEL_NUM_WIDE)
+    // The product goes on to the division as digits, without its bytes.
+    Raw A, B;
+    if (s.M && raw_operand(a.b, a.n, A) && raw_operand(b.b, b.n, B) && A.nd && B.nd) {
+        int e = A.e + B.e + 1;
+        if (e >= min_exp && e <= max_exp) {
+            Wide p = product_positions(operand_values(A), operand_values(B));
+            if (pack_digits<true, true>(e, p) == packed_digits) {
+                r.n = div_small_values(A.neg != B.neg, e, p.h, p.m, p.l, s, r.b);
+                return;
+            }
+        }
+    }
+#endif
+    Num t;
+    mul(a, b, t);
+    div_small(t, s, r);
 }
 
 } // namespace vel::num

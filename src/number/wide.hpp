@@ -7,6 +7,15 @@
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__SIZEOF_INT128__)
 #define VEL_NUM_WIDE 1
 
+// The helpers below are meant to dissolve into their callers: a Wide that
+// crosses a call goes through memory, written as words and read back in
+// wider pieces that cannot take their data from those writes.
+#if defined(__GNUC__)
+#define VEL_WIDE_INLINE inline __attribute__((always_inline))
+#else
+#define VEL_WIDE_INLINE inline
+#endif
+
 namespace vel::num::wide {
 
 // A number's digits in one 192-bit integer: byte j from the top holds
@@ -46,13 +55,22 @@ inline void store_be4(uint8_t *p, u64 v) noexcept {
     std::memcpy(p, &x, 4);
 }
 
+inline u64 mask_of(bool b) noexcept {
+    return u64{0} - static_cast<u64>(b);
+}
+// x where the mask is all ones, y where it is zero.
+inline u64 pick(u64 mask, u64 x, u64 y) noexcept {
+    return y ^ ((x ^ y) & mask);
+}
+
 // Moves position j to position j + k (k in 0..23; zeros come in at the top).
+// (In registers: the shift within words, then a choice of words by masks.)
 inline Wide later(const Wide &x, int k) noexcept {
-    const u64 a[6] = {0, 0, 0, x.h, x.m, x.l};
     const int ws = (8 * k) >> 6, bs = (8 * k) & 63;
-    const u64 *p = a + 3 - ws;
-    return Wide{p[0] >> bs | ((p[-1] << 1) << (63 - bs)), p[1] >> bs | ((p[0] << 1) << (63 - bs)),
-                p[2] >> bs | ((p[1] << 1) << (63 - bs))};
+    const u64 h = x.h >> bs, m = x.m >> bs | ((x.h << 1) << (63 - bs)),
+              l = x.l >> bs | ((x.m << 1) << (63 - bs));
+    const u64 w0 = mask_of(ws == 0), w1 = mask_of(ws == 1), w2 = mask_of(ws == 2);
+    return Wide{h & w0, (m & w0) | (h & w1), (l & w0) | (m & w1) | (h & w2)};
 }
 // Moves position j to position j - k (k in 0..24; zeros come in at the bottom).
 inline Wide earlier(const Wide &x, int k) noexcept {
@@ -196,7 +214,7 @@ inline Wide operand_values(const Raw &x) noexcept {
 
 // Writes the exponent byte and the digits at positions 0..count-1 in the
 // sign's encoding, with the terminator where it belongs; returns the length.
-inline uint32_t write_wide(bool neg, int e, const Wide &d, int count, uint8_t *bytes) noexcept {
+VEL_WIDE_INLINE uint32_t write_wide(bool neg, int e, const Wide &d, int count, uint8_t *bytes) noexcept {
     const Wide one = first_positions(count);
     Wide v = neg ? Wide{one.h * 101 - d.h, one.m * 101 - d.m, one.l * 101 - d.l}
                  : Wide{d.h + one.h, d.m + one.m, d.l + one.l};
@@ -241,31 +259,111 @@ inline void to_dec(const Raw &x, Dec &d) noexcept {
 // Positions 0..19 with 156 each: the bias of a 20-digit addition.
 constexpr Wide bias20{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}};
 
+// Positions 4p..4p+3 as an integer below 10^8, for p = 0..4.
+inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
+    auto lanes = [](u64 v) {
+        const u64 y = ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
+        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
+    };
+    const u64 h = lanes(x.h), m = lanes(x.m), l = lanes(x.l);
+    out[0] = h >> 32;
+    out[1] = h & 0xFFFFFFFF;
+    out[2] = m >> 32;
+    out[3] = m & 0xFFFFFFFF;
+    out[4] = l >> 32;
+}
+// The same, with the blocks' upper halves H(p) (positions 4p and 4p + 1 as
+// an integer below 10^4) paired in the 32-bit lanes of two words:
+// half[0] = H(3) + H(2) 2^32, half[1] = H(1) + H(4) 2^32.
+inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
+    auto pairs = [](u64 v) {
+        return ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
+    };
+    auto blocks = [](u64 y) {
+        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
+    };
+    const u64 yh = pairs(x.h), ym = pairs(x.m), yl = pairs(x.l);
+    const u64 h = blocks(yh), m = blocks(ym), l = blocks(yl);
+    out[0] = h >> 32;
+    out[1] = h & 0xFFFFFFFF;
+    out[2] = m >> 32;
+    out[3] = m & 0xFFFFFFFF;
+    out[4] = l >> 32;
+    half[0] = (ym >> 16) & 0x0000FFFF0000FFFFull;
+    half[1] = ((yh >> 16) & 0xFFFF) | (yl >> 48) << 32;
+}
+
+// The four base-100 digits of v (below 10^8) as big-endian bytes. Its two
+// halves below 10^4 go side by side into one word (hi 2^32 + lo is
+// v + hi (2^32 - 10^4)), both are divided by 100 with one multiplication
+// (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690), and each half
+// becomes q 256 + r = x + 156 q, the two digit bytes in its low 16 bits.
+inline u64 four_digits(uint32_t v) noexcept {
+    const u64 hi = (u64{v} * 0xD1B71759u) >> 45; // v / 10^4
+    const u64 y = v + hi * ((u64{1} << 32) - 10000);
+    const u64 q = ((y * 5243) >> 19) & 0x0000007F0000007Full;
+    const u64 z = y + q * 156;
+    return static_cast<uint32_t>(z | z >> 16);
+}
+
 // Packs words 0..99 held at positions 0..23 with the exponent of position 0
 // as lnmqsbo does (leading zeros lower the exponent, the 21st word rounds
 // when above 50, at most 20 words, trailing zeros go).
-inline uint32_t pack_wide(bool positive, int e, Wide r, uint8_t *bytes) noexcept {
-    const int lead = leading_zero_bytes(r);
-    if (lead == 24) return encode_zero(bytes);
-    if (lead == 1) // the common case of a product: by constant shifts
+// The packing without the writing: the digits at positions 0..19 (zero
+// beyond) and their exponent in e; returns 0 for those, 1 for zero and 2 for
+// the infinity of the sign.
+//
+// A product's first position is empty, and its 21st digit rounds up, about
+// as often as not. Where the operands change from one call to the next in
+// ways the processor cannot foresee (the series of the functions, where each
+// step waits for the one before), Masked chooses both by masks; otherwise
+// branches, which cost less when they are foreseen.
+enum Packed { packed_digits = 0, packed_zero = 1, packed_inf = 2 };
+// Product: r is a product of nonzero operands, whose positions 0 and 1 hold
+// a(0) b(0) plus a carry, so at most its first position is empty.
+template <bool Masked = false, bool Product = false>
+VEL_WIDE_INLINE Packed pack_digits(int &e, Wide &r) noexcept {
+    const int lead = Product ? static_cast<int>((r.h >> 56) == 0) : leading_zero_bytes(r);
+    if (lead == 24) return packed_zero;
+    if (Masked && lead <= 1) {
+        const u64 one_lead = mask_of(lead != 0);
+        r = Wide{pick(one_lead, r.h << 8 | r.m >> 56, r.h), pick(one_lead, r.m << 8 | r.l >> 56, r.m),
+                 pick(one_lead, r.l << 8, r.l)};
+    } else if (lead == 1) { // by constant shifts
         r = Wide{r.h << 8 | r.m >> 56, r.m << 8 | r.l >> 56, r.l << 8};
-    else if (lead > 1)
+    } else if (lead > 1) {
         r = earlier(r, lead);
+    }
     e -= lead;
-    if (e < min_exp) return encode_zero(bytes);
+    if (e < min_exp) return packed_zero;
     const uint32_t next = static_cast<uint32_t>(r.l >> 24) & 0xFF;
     r.l &= ~u64{0xFFFFFFFF};
-    if (next > 50) {
+    if (Masked || next > 50) { // masked: the unit, or nothing, is added either way
         bool out;
-        r = add_wide(r, Wide{0, 0, u64{1} << 32}, bias20, &out);
+        r = add_wide(r, Wide{0, 0, static_cast<u64>(next > 50) << 32}, bias20, &out);
         if (out) {
             r = Wide{u64{1} << 56, 0, 0};
             ++e;
         }
     }
-    if (e > max_exp) return encode_inf(!positive, bytes);
-    return write_wide(!positive, e, r, 24 - trailing_zero_bytes(r), bytes);
+    if (e > max_exp) return packed_inf;
+    return packed_digits;
 }
+
+template <bool Masked = false, bool Product = false>
+VEL_WIDE_INLINE uint32_t pack_wide(bool positive, int e, const Wide &digits, uint8_t *bytes) noexcept {
+    Wide r = digits;
+    switch (pack_digits<Masked, Product>(e, r)) {
+    case packed_zero: return encode_zero(bytes);
+    case packed_inf: return encode_inf(!positive, bytes);
+    default: return write_wide(!positive, e, r, 24 - trailing_zero_bytes(r), bytes);
+    }
+}
+
+// a / n (div.cpp) for a nonzero a in sign, exponent and digit values (the
+// 192-bit form's words, passed apart so that they stay in registers).
+uint32_t div_small_values(bool neg, int e, u64 h, u64 m, u64 l, const ShortDivisor &s,
+                          uint8_t *bytes) noexcept;
 
 } // namespace vel::num::wide
 #endif
