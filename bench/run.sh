@@ -49,9 +49,13 @@ benchmarks=(
     "UTF-8|./build/bench/bench/bench_unicode"
     "velnls convert|bench/velnls_convert.sh build/bench/velnls"
 )
+# BENCH_CPU=N pins every benchmark to that processor (steadier figures on a busy
+# machine; the default-thread sort rows then run on one processor too).
+pin=()
+[ -n "${BENCH_CPU:-}" ] && pin=(taskset -c "$BENCH_CPU")
 for entry in "${benchmarks[@]}"; do
     echo "== ${entry%%|*}"
-    ${entry#*|}
+    "${pin[@]}" ${entry#*|}
 done 2>&1 | tee "$log" | grep -v '^@ratio'
 echo
 echo "ratios:"
