@@ -541,23 +541,33 @@ VEL_OUT_OF_LINE void put_upper(uint8_t *out, const uint8_t *text, uint32_t n, ui
     }
 }
 
+// Blanks over count bytes at out, a word at a time where count allows.
+inline void fill_blanks(uint8_t *out, uint8_t pad, uint32_t count) noexcept {
+    const uint64_t word = pad * 0x0101010101010101u;
+    if (count >= 8) {
+        for (uint32_t i = 0; i + 8 <= count; i += 8) std::memcpy(out + i, &word, 8);
+        std::memcpy(out + count - 8, &word, 8);
+    } else if (count >= 4) {
+        std::memcpy(out, &word, 4);
+        std::memcpy(out + count - 4, &word, 4);
+    } else {
+        for (uint32_t i = 0; i < count; ++i) out[i] = pad;
+    }
+}
+
 // The word rule of initial capitals: the first letter of a word upper case,
 // the others lower case; a digit does not end a word. Casing a byte this way
-// takes more work than a branch costs, so here the bytes of the name take
-// branches (which the letters of a name make easy to foresee) and only the
-// one change from name to blanks is left to the mask, so that a compiler does
-// not split the loop where the name ends.
+// takes more work than a branch costs, so here the blanks go down first and
+// the bytes of the name then take branches (which the letters of a name make
+// easy to foresee); only the end of the name is not.
 VEL_OUT_OF_LINE void put_initial_capitals(uint8_t *out, const uint8_t *text, uint32_t n,
                                           uint32_t count, const uint8_t *up_map,
                                           const uint8_t *low_map, const uint16_t *to_u,
                                           uint8_t pad) noexcept {
+    fill_blanks(out, pad, count);
     const uint16_t *const classes = liclas;
     bool up = true; // at the start of a word
-    for (uint32_t k = 0; k < count; ++k) {
-        if (!name_mask(k, n)) {
-            out[k] = pad;
-            continue;
-        }
+    for (uint32_t k = 0; k < n; ++k) {
         const uint8_t b = text[k];
         const uint16_t u = to_u[b];
         const uint16_t cls = u < 1000 ? classes[u] : 0;
