@@ -606,6 +606,8 @@ struct FastPrinter {
     const LangDef *names;
     uint8_t blank = 0x20, zero = 0x30;
     int32_t first_day = -1; // of the week, fetched when first needed
+    // How the names' charset stands to the handle's, found when first needed.
+    enum : uint8_t { unknown, same, ascii_compatible, different } name_charset = unknown;
 
     FastPrinter(DateCtx *c, const LangId *l, uint32_t room, uint8_t *out) noexcept
         : ctx(c), lang(l), w(out), left(room), upper(locale::upper_map_of(l)),
@@ -771,12 +773,16 @@ struct FastPrinter {
         // As direct_item decides: the name goes out unconverted when it is
         // stored in the handle's charset, or in ASCII with both charsets
         // ASCII-based.
-        if (names->text_charset != lang->charset) {
-            if (!ascii_based(lang) ||
-                !(locale::charset_record(names->text_charset)->flags & LIC_ASCII_BASED) ||
-                !ascii_slot<Slot>(text))
-                return false;
+        if (name_charset == unknown) {
+            name_charset =
+                names->text_charset == lang->charset ? same
+                : ascii_based(lang) &&
+                        (locale::charset_record(names->text_charset)->flags & LIC_ASCII_BASED)
+                    ? ascii_compatible
+                    : different;
         }
+        if (name_charset != same && (name_charset == different || !ascii_slot<Slot>(text)))
+            return false;
         if (modifier & mod_upper)
             put_upper(w, text, n, count, upper, blank);
         else if (modifier & mod_initcap)
