@@ -856,6 +856,11 @@ DateError print_format_fast(DateCtx *ctx, const LangId *lang, uint8_t *out, uint
         if (head == 0) break;
         if (head > last_element) {
             // A zero byte ends a literal's text, as the character copy stops there.
+            if (bytes == 1 && f.left >= 1 && text[0] != 0) { // a separator
+                *f.w++ = text[0];
+                --f.left;
+                continue;
+            }
             if (bytes <= f.left) {
                 uint8_t *const start = f.w;
                 uint32_t i = 0;
