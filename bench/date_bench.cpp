@@ -85,7 +85,7 @@ int main() {
         {"DD-MON-YYYY HH24:MI:SS", "%d-%b-%Y %H:%M:%S", "dd-MMM-yyyy HH:mm:ss"},
         {"Day, DD Month YYYY", "%A, %d %B %Y", "EEEE, dd MMMM yyyy"},
     };
-    std::printf("printing %d dates (ns per date, fastest stable pass)\n", date_count);
+    std::printf("printing %d dates (ns per date, fastest stable pass of three turns)\n", date_count);
     for (const Model &m : models) {
         uint8_t compiled[255];
         (void)ldtsto(&ctx, m.ours, static_cast<uint8_t>(std::strlen(m.ours)), compiled, 255);
@@ -102,25 +102,34 @@ int main() {
         }
         char out[128];
         UChar uout[128];
-        const double ours = pass_seconds([&] {
+        const auto run_ours = [&] {
             long n = 0;
             for (const DateRec &d : dates.ours) n += ldtdts(&ctx, out, sizeof out, &d, compiled);
             return n;
-        });
-        const double libc = pass_seconds([&] {
+        };
+        const auto run_libc = [&] {
             long n = 0;
             for (const struct tm &t : dates.tms)
                 n += static_cast<long>(std::strftime(out, sizeof out, m.strftime, &t));
             return n;
-        });
-        const double icu = pass_seconds([&] {
+        };
+        const auto run_icu = [&] {
             long n = 0;
             for (UDate u : dates.icu) {
                 UErrorCode e = U_ZERO_ERROR;
                 n += udat_format(fmt, u, uout, 128, nullptr, &e);
             }
             return n;
-        });
+        };
+        // The three take turns, three times, each keeping its best, so that a
+        // shared machine busier for one of them than for the others does not
+        // decide the ratio.
+        double ours = 1e30, libc = 1e30, icu = 1e30;
+        for (int turn = 0; turn < 3; ++turn) {
+            ours = std::min(ours, pass_seconds(run_ours));
+            libc = std::min(libc, pass_seconds(run_libc));
+            icu = std::min(icu, pass_seconds(run_icu));
+        }
         udat_close(fmt);
         const double ns = 1e9 / date_count;
         char label[96];

@@ -168,9 +168,14 @@ int main() {
         check(icu[i] == want, "udat_parse");
     }
 
-    const double t_ours = pass_seconds([&] { return with_ours(ctx, t, form, nullptr); });
-    const double t_strptime = pass_seconds([&] { return with_strptime(t, nullptr); });
-    const double t_icu = pass_seconds([&] { return with_icu(fmt, t, nullptr); });
+    // The readers take turns, three times, each keeping its best, so that a
+    // shared machine busier for one of them does not decide the ratio.
+    double t_ours = 1e30, t_strptime = 1e30, t_icu = 1e30;
+    for (int turn = 0; turn < 3; ++turn) {
+        t_ours = std::min(t_ours, pass_seconds([&] { return with_ours(ctx, t, form, nullptr); }));
+        t_strptime = std::min(t_strptime, pass_seconds([&] { return with_strptime(t, nullptr); }));
+        t_icu = std::min(t_icu, pass_seconds([&] { return with_icu(fmt, t, nullptr); }));
+    }
     udat_close(fmt);
 
     const double ns = 1e9 / text_count;
