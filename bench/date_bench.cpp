@@ -12,14 +12,14 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "velmnt23/date.h"
 
 namespace {
@@ -61,18 +61,12 @@ Dates make_dates() {
     return d;
 }
 
-double ns_per_date(const std::function<long()> &run) {
-    double best = 1e30;
+// Seconds of one pass over the dates, the fastest of passes repeated until stable.
+template <class Run> double pass_seconds(Run &&run) {
     long sink = 0;
-    for (int r = 0; r < 7; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        sink += run();
-        const auto t1 = std::chrono::steady_clock::now();
-        best =
-            std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / date_count);
-    }
+    const double t = velbench::stable_seconds([&] { sink += run(); });
     if (sink == 42) std::puts("");
-    return best;
+    return t;
 }
 
 struct Model {
@@ -91,7 +85,7 @@ int main() {
         {"DD-MON-YYYY HH24:MI:SS", "%d-%b-%Y %H:%M:%S", "dd-MMM-yyyy HH:mm:ss"},
         {"Day, DD Month YYYY", "%A, %d %B %Y", "EEEE, dd MMMM yyyy"},
     };
-    std::printf("printing %d dates (ns per date, best of 7 runs)\n", date_count);
+    std::printf("printing %d dates (ns per date, fastest stable pass of three turns)\n", date_count);
     for (const Model &m : models) {
         uint8_t compiled[255];
         (void)ldtsto(&ctx, m.ours, static_cast<uint8_t>(std::strlen(m.ours)), compiled, 255);
@@ -108,33 +102,46 @@ int main() {
         }
         char out[128];
         UChar uout[128];
-        const double ours = ns_per_date([&] {
+        const auto run_ours = [&] {
             long n = 0;
             for (const DateRec &d : dates.ours) n += ldtdts(&ctx, out, sizeof out, &d, compiled);
             return n;
-        });
-        const double libc = ns_per_date([&] {
+        };
+        const auto run_libc = [&] {
             long n = 0;
             for (const struct tm &t : dates.tms)
                 n += static_cast<long>(std::strftime(out, sizeof out, m.strftime, &t));
             return n;
-        });
-        const double icu = ns_per_date([&] {
+        };
+        const auto run_icu = [&] {
             long n = 0;
             for (UDate u : dates.icu) {
                 UErrorCode e = U_ZERO_ERROR;
                 n += udat_format(fmt, u, uout, 128, nullptr, &e);
             }
             return n;
-        });
+        };
+        // The three take turns, three times, each keeping its best, so that a
+        // shared machine busier for one of them than for the others does not
+        // decide the ratio.
+        double ours = 1e30, libc = 1e30, icu = 1e30;
+        for (int turn = 0; turn < 3; ++turn) {
+            ours = std::min(ours, pass_seconds(run_ours));
+            libc = std::min(libc, pass_seconds(run_libc));
+            icu = std::min(icu, pass_seconds(run_icu));
+        }
         udat_close(fmt);
+        const double ns = 1e9 / date_count;
         char label[96];
         std::printf("%s\n", m.ours);
-        std::printf("  %-40s %8.1f\n", "ours (ldtdts)", ours);
+        std::printf("  %-40s %8.1f\n", "ours (ldtdts)", ours * ns);
         std::snprintf(label, sizeof label, "strftime \"%s\"", m.strftime);
-        std::printf("  %-40s %8.1f   ratio %.2f\n", label, libc, libc / ours);
+        std::printf("  %-40s %8.1f   ratio %.2f\n", label, libc * ns, libc / ours);
         std::snprintf(label, sizeof label, "ICU udat_format \"%s\"", m.icu);
-        std::printf("  %-40s %8.1f   ratio %.2f\n", label, icu, icu / ours);
+        std::printf("  %-40s %8.1f   ratio %.2f\n", label, icu * ns, icu / ours);
+        const std::string work = std::string("print date ") + m.ours;
+        velbench::report_ratio(work, std::string("strftime ") + m.strftime, libc, ours);
+        velbench::report_ratio(work, std::string("ICU udat_format ") + m.icu, icu, ours);
     }
     return 0;
 }

@@ -13,17 +13,16 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "velmnt23/date.h"
 
 namespace {
@@ -66,12 +65,12 @@ Texts make_texts(DateCtx &ctx) {
     return t;
 }
 
-// One timed run of `rounds` passes over the texts, in nanoseconds per text.
-double time_once(const std::function<long()> &run, int rounds, long &sink) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < rounds; ++k) sink += run();
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(t1 - t0).count() / (rounds * text_count);
+// Seconds of one pass over the texts, the fastest of passes repeated until stable.
+template <class Run> double pass_seconds(Run &&run) {
+    long sink = 0;
+    const double t = velbench::stable_seconds([&] { sink += run(); });
+    if (sink == 42) std::puts("");
+    return t;
 }
 
 long with_ours(DateCtx &ctx, const Texts &t, const uint8_t *form, std::vector<DateRec> *out) {
@@ -169,23 +168,23 @@ int main() {
         check(icu[i] == want, "udat_parse");
     }
 
-    // The readers take turns, nine times, and each keeps its best time, so
-    // that a busy machine slows all of them alike.
+    // The readers take turns, three times, each keeping its best, so that a
+    // shared machine busier for one of them does not decide the ratio.
     double t_ours = 1e30, t_strptime = 1e30, t_icu = 1e30;
-    long sink = 0;
-    for (int trial = 0; trial < 9; ++trial) {
-        t_ours =
-            std::min(t_ours, time_once([&] { return with_ours(ctx, t, form, nullptr); }, 3, sink));
-        t_strptime =
-            std::min(t_strptime, time_once([&] { return with_strptime(t, nullptr); }, 3, sink));
-        t_icu = std::min(t_icu, time_once([&] { return with_icu(fmt, t, nullptr); }, 1, sink));
+    for (int turn = 0; turn < 3; ++turn) {
+        t_ours = std::min(t_ours, pass_seconds([&] { return with_ours(ctx, t, form, nullptr); }));
+        t_strptime = std::min(t_strptime, pass_seconds([&] { return with_strptime(t, nullptr); }));
+        t_icu = std::min(t_icu, pass_seconds([&] { return with_icu(fmt, t, nullptr); }));
     }
-    if (sink == 42) std::puts("");
     udat_close(fmt);
 
+    const double ns = 1e9 / text_count;
     std::printf("reading DD-MON-YYYY HH24:MI:SS, %d texts (ns per text)\n", text_count);
-    std::printf("  ldtstd      %8.1f\n", t_ours);
-    std::printf("  strptime    %8.1f   ratio %.2f\n", t_strptime, t_strptime / t_ours);
-    std::printf("  udat_parse  %8.1f   ratio %.2f\n", t_icu, t_icu / t_ours);
+    std::printf("  ldtstd      %8.1f\n", t_ours * ns);
+    std::printf("  strptime    %8.1f   ratio %.2f\n", t_strptime * ns, t_strptime / t_ours);
+    std::printf("  udat_parse  %8.1f   ratio %.2f\n", t_icu * ns, t_icu / t_ours);
+    const char work[] = "read date DD-MON-YYYY HH24:MI:SS";
+    velbench::report_ratio(work, "strptime %d-%b-%Y %H:%M:%S", t_strptime, t_ours);
+    velbench::report_ratio(work, "ICU udat_parse dd-MMM-yyyy HH:mm:ss", t_icu, t_ours);
     return 0;
 }

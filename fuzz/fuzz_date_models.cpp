@@ -1,13 +1,15 @@
 // Date format models: any bytes compiled for input and output, turned back
 // into text and compiled again, measured and printed; and any bytes taken as
 // a forged compiled form. Nothing may be read or written outside the stated
-// lengths, a printed date never exceeds ldtmxsz, and every failure is one of
-// the defined codes.
+// lengths, a printed date never exceeds ldtmxsz, every failure is one of the
+// defined codes, and the printer's single-byte walk leaves the same bytes as
+// the general walk.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "date/print.hpp"
 #include "velmnt23/date.h"
 
 namespace {
@@ -98,6 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::vector<char> out(512);
         (void)ldtdts(&ctx, out.data(), 512, &dates[0], forged.data());
     });
+    for (const uint32_t walk_room : {512u, static_cast<uint32_t>(control & 31)}) {
+        const DateRec &d = dates[control % 5];
+        std::vector<uint8_t> fast(walk_room + 1, 0x7F), general(walk_room + 1, 0x7F);
+        uint32_t fast_length = 0, general_length = 0;
+        const auto fast_error =
+            vel::date::print_date(&ctx, fast.data(), walk_room, d, forged.data(), fast_length);
+        const auto general_error = vel::date::print_date_general(&ctx, general.data(), walk_room, d,
+                                                                 forged.data(), general_length);
+        if (fast_error != general_error || fast_length != general_length || fast != general)
+            std::abort();
+    }
     guarded([&] {
         std::vector<char> out(2048);
         (void)ldtifs(&ctx, forged.data(), out.data(), 2048);

@@ -2,6 +2,8 @@
 // the year, weekdays, the Julian pair and the seven-byte form, and the check.
 #include "date/calendar.hpp"
 
+#include "locale/handle.hpp"
+
 static_assert(sizeof(DateRec) == 8, "six fields and a spare byte");
 static_assert(sizeof(DateExt) == 7, "the seven-byte stored form");
 static_assert(sizeof(JulianTime) == 8 && sizeof(DateZone) == 8, "two 32-bit words");
@@ -9,35 +11,11 @@ static_assert(sizeof(JulianTime) == 8 && sizeof(DateZone) == 8, "two 32-bit word
 namespace vel::date {
 namespace {
 
-// Days before month m of a common year; entry 0 belongs to no month.
-constexpr int32_t month_start_days[14] = {0,   0,   31,  59,  90,  120, 151,
-                                          181, 212, 243, 273, 304, 334, 365};
-
-// The Julian day of 28 February 1982, a Sunday.
-constexpr int32_t weekday_origin = 2445029;
-
-// Floor division and a remainder from 0 to d - 1, for d > 0.
-constexpr int64_t floor_div(int64_t n, int64_t d) noexcept {
-    return n >= 0 ? n / d : -((-n + d - 1) / d);
-}
-constexpr int64_t floor_mod(int64_t n, int64_t d) noexcept {
-    return n - floor_div(n, d) * d;
-}
-
 bool in_gap(int32_t year, int32_t month, int32_t day) noexcept {
     return year == 1582 && month == 10 && day >= 5 && day <= 14;
 }
 
 } // namespace
-
-bool is_leap(int32_t year) noexcept {
-    if (year <= 1582) return year % 4 == 0 && year != -4712;
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int32_t month_start(int32_t month) noexcept {
-    return month >= 0 && month <= 13 ? month_start_days[month] : 0;
-}
 
 int32_t month_length(int32_t year, int32_t month) noexcept {
     if (month < 1 || month > 12) return 31;
@@ -47,15 +25,6 @@ int32_t month_length(int32_t year, int32_t month) noexcept {
 
 int32_t day_of_year(int32_t year, int32_t month, int32_t day) noexcept {
     return month_start(month) + day + (month >= 3 && is_leap(year) ? 1 : 0);
-}
-
-int32_t julian_of(int32_t year, int32_t month, int32_t day) noexcept {
-    int64_t y = year;
-    int64_t j = y == -4712 ? 0 : (y + 4711) / 4 + (y + 4712) * 365;
-    if (y >= 1583) j += (y - 1201) / 400 + (1501 - y) / 100 - 10;
-    j += month_start(month) + day + (month >= 3 && is_leap(year) ? 1 : 0);
-    if (y == 1582 && ((month == 10 && day >= 15) || month == 11 || month == 12)) j -= 10;
-    return static_cast<int32_t>(j);
 }
 
 DateError month_day_of(int32_t year, int32_t day_of_year, int8_t &month, int8_t &day) noexcept {
@@ -108,14 +77,10 @@ DateError calendar_of(int32_t julian, int16_t &year, int8_t &month, int8_t &day)
     return DateError::none;
 }
 
-int32_t weekday_of(int32_t julian, int32_t first_day) noexcept {
-    return static_cast<int32_t>(floor_mod(int64_t{julian} - first_day - weekday_origin, 7)) + 1;
-}
-
 int32_t first_day_of_week(const DateCtx *ctx) noexcept {
+    // Locale numeric item 75, read from the territory as lihninfo reads it.
     if (!ctx || !ctx->lang) return 0;
-    const int32_t f = lihninfo(ctx->lang, 75);
-    return f < 0 ? 0 : f;
+    return locale::territory_of(ctx->lang)->first_day_of_week;
 }
 
 JulianTime to_julian(const DateRec &date) noexcept {

@@ -28,21 +28,68 @@ constexpr int32_t max_year = 4712;
 // operation without writing a result.
 void raise(DateCtx *ctx, DateError error);
 
+// Days before month m of a common year; entry 0 belongs to no month.
+inline constexpr int32_t month_start_days[14] = {0,   0,   31,  59,  90,  120, 151,
+                                                 181, 212, 243, 273, 304, 334, 365};
+
+// The Julian day of 28 February 1982, a Sunday.
+constexpr int32_t weekday_origin = 2445029;
+
 // The one leap-year rule of the date family (Julian up to 1582, Gregorian
 // from 1583 on; -4712 is common, year 0 is a leap year).
-bool is_leap(int32_t year) noexcept;
+inline bool is_leap(int32_t year) noexcept {
+    // Written without short cuts: the years of a list of dates come in no
+    // order a branch could learn.
+    const bool four = year % 4 == 0;
+    if (year <= 1582) return four & (year != -4712);
+    return (four & (year % 100 != 0)) | (year % 400 == 0);
+}
 // Days in the month (1 to 12) of the year.
 int32_t month_length(int32_t year, int32_t month) noexcept;
 // Days before the month (0 to 13) of a common year.
-int32_t month_start(int32_t month) noexcept;
+inline int32_t month_start(int32_t month) noexcept {
+    return month >= 0 && month <= 13 ? month_start_days[month] : 0;
+}
 // Day of the year, 1 to 366.
 int32_t day_of_year(int32_t year, int32_t month, int32_t day) noexcept;
 
-int32_t julian_of(int32_t year, int32_t month, int32_t day) noexcept;
+// The Julian day of a calendar date (a gap date counts as Julian); in line,
+// for the printers that need a weekday for every date.
+inline int32_t julian_of(int32_t year, int32_t month, int32_t day) noexcept {
+    int64_t y = year;
+    int64_t j = y == -4712 ? 0 : (y + 4711) / 4 + (y + 4712) * 365;
+    if (y >= 1583) j += (y - 1201) / 400 + (1501 - y) / 100 - 10;
+    j += month_start(month) + day + ((month >= 3) & is_leap(year));
+    if (y == 1582 && ((month == 10 && day >= 15) || month == 11 || month == 12)) j -= 10;
+    return static_cast<int32_t>(j);
+}
 DateError month_day_of(int32_t year, int32_t day_of_year, int8_t &month, int8_t &day) noexcept;
 DateError calendar_of(int32_t julian, int16_t &year, int8_t &month, int8_t &day) noexcept;
 // Weekday 1 to 7 of a Julian day when the week starts on first_day (0 Sunday).
-int32_t weekday_of(int32_t julian, int32_t first_day) noexcept;
+inline int32_t weekday_of(int32_t julian, int32_t first_day) noexcept {
+    const int64_t r = (int64_t{julian} - first_day - weekday_origin) % 7;
+    return static_cast<int32_t>(r + (7 & (r >> 63))) + 1; // a negative remainder plus 7
+}
+// Weekday 1 to 7 of a calendar date when the week starts on first_day, the
+// same as weekday_of(julian_of(year, month, day), first_day). A Gregorian date
+// (from 1583 on) is counted within its 400-year cycle, which needs no Julian
+// day; any other date goes through the Julian day.
+inline int32_t weekday_of_date(int32_t year, int32_t month, int32_t day,
+                               int32_t first_day) noexcept {
+    if (year < 1583 || year > 32767 || month < 1 || month > 12 || day < -1000 || day > 1000 ||
+        first_day < 0 || first_day > 65535)
+        return weekday_of(julian_of(year, month, day), first_day);
+    // The weekday of the last day before each month, counted in a year that
+    // starts on 1 March (so that the leap day falls at its end), with Sunday 0.
+    constexpr uint32_t month_shift[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    const uint32_t y = static_cast<uint32_t>(year) - (month < 3 ? 1u : 0u);
+    // Unsigned throughout: the count is at least 1582 - 1000 + 70000 - 65535,
+    // 70000 being a multiple of 7 that keeps it positive with first_day taken off.
+    const uint32_t count = y + y / 4 - y / 100 + y / 400 + month_shift[month - 1] +
+                           static_cast<uint32_t>(day) + 70000u - static_cast<uint32_t>(first_day);
+    return static_cast<int32_t>(count % 7) + 1;
+}
+
 // The territory's first day of the week, 0 (Sunday) without a handle.
 int32_t first_day_of_week(const DateCtx *ctx) noexcept;
 

@@ -740,13 +740,13 @@ DateError resolve_format(DateCtx *ctx, const uint8_t *compiled, const uint8_t *&
     return DateError::none;
 }
 
-const LangId *handle_of(const DateCtx *ctx) noexcept {
+const LangId *default_handle() noexcept {
     static const LangId fallback = [] {
         LangId h{};
         (void)lihlntoid("AMERICAN_AMERICA.US7ASCII", 25, &h);
         return h;
     }();
-    return ctx->lang ? ctx->lang : &fallback;
+    return &fallback;
 }
 
 DateError init_context(DateCtx *ctx, const LangId *lang, DateErrorFn on_error,

@@ -144,9 +144,14 @@ DateError unit_code(DateCtx *ctx, const uint8_t *text, uint32_t length, int32_t 
 // (compiled again when the handle says it holds a newly stored one).
 DateError resolve_format(DateCtx *ctx, const uint8_t *compiled, const uint8_t *&format) noexcept;
 
+// The default locale's handle (AMERICAN_AMERICA.US7ASCII), made once.
+const LangId *default_handle() noexcept;
+
 // The handle a context prints with: its own, or without one the default
-// locale's (AMERICAN_AMERICA.US7ASCII).
-const LangId *handle_of(const DateCtx *ctx) noexcept;
+// locale's.
+inline const LangId *handle_of(const DateCtx *ctx) noexcept {
+    return ctx->lang ? ctx->lang : default_handle();
+}
 
 // Fills a context as ldtini does.
 DateError init_context(DateCtx *ctx, const LangId *lang, DateErrorFn on_error,

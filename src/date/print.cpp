@@ -2,6 +2,8 @@
 // record through an output cursor in the handle's charset.
 #include <cstring>
 
+#include "date/print.hpp"
+
 #include "date/model.hpp"
 #include "locale/handle.hpp"
 #include "locale/items.hpp"
@@ -414,16 +416,10 @@ DateError print_text(Printer &p, const DateRec &d, uint8_t code, uint8_t modifie
     return p.emit(buf, n, modifier, true) ? DateError::none : err::no_room;
 }
 
-} // namespace
-
-DateError print_date(DateCtx *ctx, uint8_t *out, uint32_t room, const DateRec &date,
-                     const uint8_t *compiled, uint32_t &length) noexcept {
-    length = 0;
-    const uint8_t *format = nullptr;
-    DateError e = resolve_format(ctx, compiled, format);
-    if (e != DateError::none) return e;
-    const LangId *lang = handle_of(ctx);
-    Printer p(ctx, lang, room, out);
+// The charset's blank, minus and zero and, for a single-byte handle, its case
+// maps and whether its sort lets the bytes be cased straight through them.
+void set_up(Printer &p) noexcept {
+    const LangId *lang = p.lang;
     if (!ascii_based(lang)) {
         p.blank = 0x40;
         p.minus = 0x60;
@@ -436,6 +432,15 @@ DateError print_date(DateCtx *ctx, uint8_t *out, uint32_t room, const DateRec &d
         p.lower = locale::lower_map_of(lang);
         p.to_universal = locale::to_universal_of(lang);
     }
+}
+
+// Walks a resolved format through the element printers.
+DateError print_format_general(DateCtx *ctx, const LangId *lang, uint8_t *out, uint32_t room,
+                               const DateRec &date, const uint8_t *format,
+                               uint32_t &length) noexcept {
+    Printer p(ctx, lang, room, out);
+    set_up(p);
+    DateError e = DateError::none;
     const uint8_t *pos = format;
     const uint8_t *const limit = format + max_compiled;
     const bool single = (lang->flags & LIH_SINGLE_BYTE) != 0;
@@ -490,6 +495,425 @@ DateError print_date(DateCtx *ctx, uint8_t *out, uint32_t room, const DateRec &d
         length = static_cast<uint32_t>(p.out.pos - out);
     }
     return DateError::none;
+}
+
+// 10 to the power of a number element's width (at most 7).
+constexpr uint32_t powers_of_ten[16] = {1,       10,       100,       1000,       10000, 100000,
+                                        1000000, 10000000, 100000000, 1000000000, ~0u,   ~0u,
+                                        ~0u,     ~0u,      ~0u,       ~0u};
+
+// "00" to "99", the two digits of every number below 100 in ASCII.
+struct DigitPairs {
+    uint8_t text[200];
+};
+constexpr DigitPairs make_digit_pairs() noexcept {
+    DigitPairs p{};
+    for (uint32_t i = 0; i < 100; ++i) {
+        p.text[2 * i] = static_cast<uint8_t>('0' + i / 10);
+        p.text[2 * i + 1] = static_cast<uint8_t>('0' + i % 10);
+    }
+    return p;
+}
+constexpr DigitPairs digit_pairs = make_digit_pairs();
+
+// The name writers of the fast walk: count bytes at out, the n bytes of the
+// name cased and then blanks. The count is the padded width, which the
+// language fixes, and where the name ends within it changes from date to
+// date: for upper case and stored names every byte of the count is read and
+// cased and then the name's or a blank chosen by a mask, so that nothing
+// branches on it. They stay out of line: in the walk they would compete for
+// its registers.
+#if defined(__GNUC__)
+#define VEL_OUT_OF_LINE __attribute__((noinline))
+#else
+#define VEL_OUT_OF_LINE
+#endif
+
+// All ones when k < n, else zero, by arithmetic rather than by a comparison
+// that a compiler would turn into two loops split at n.
+inline uint32_t name_mask(uint32_t k, uint32_t n) noexcept {
+    return 0u - ((k - n) >> 31); // k and n are below 2^31
+}
+
+VEL_OUT_OF_LINE void put_upper(uint8_t *out, const uint8_t *text, uint32_t n, uint32_t count,
+                               const uint8_t *up_map, uint8_t pad) noexcept {
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t in = name_mask(k, n);
+        out[k] = static_cast<uint8_t>((up_map[text[k]] & in) | (pad & ~in));
+    }
+}
+
+// Blanks over count bytes at out, a word at a time where count allows.
+inline void fill_blanks(uint8_t *out, uint8_t pad, uint32_t count) noexcept {
+    const uint64_t word = pad * 0x0101010101010101u;
+    if (count >= 8) {
+        for (uint32_t i = 0; i + 8 <= count; i += 8) std::memcpy(out + i, &word, 8);
+        std::memcpy(out + count - 8, &word, 8);
+    } else if (count >= 4) {
+        std::memcpy(out, &word, 4);
+        std::memcpy(out + count - 4, &word, 4);
+    } else {
+        for (uint32_t i = 0; i < count; ++i) out[i] = pad;
+    }
+}
+
+// The word rule of initial capitals: the first letter of a word upper case,
+// the others lower case; a digit does not end a word. Casing a byte this way
+// takes more work than a branch costs, so here the blanks go down first and
+// the bytes of the name then take branches (which the letters of a name make
+// easy to foresee); only the end of the name is not.
+VEL_OUT_OF_LINE void put_initial_capitals(uint8_t *out, const uint8_t *text, uint32_t n,
+                                          uint32_t count, const uint8_t *up_map,
+                                          const uint8_t *low_map, const uint16_t *to_u,
+                                          uint8_t pad) noexcept {
+    fill_blanks(out, pad, count);
+    const uint16_t *const classes = liclas;
+    bool up = true; // at the start of a word
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint8_t b = text[k];
+        const uint16_t u = to_u[b];
+        const uint16_t cls = u < 1000 ? classes[u] : 0;
+        if (cls & (LIC_UPPER | LIC_LOWER)) {
+            out[k] = up ? up_map[b] : low_map[b];
+            up = false;
+        } else {
+            out[k] = b;
+            up = (cls & LIC_DIGIT) == 0;
+        }
+    }
+}
+
+VEL_OUT_OF_LINE void put_as_stored(uint8_t *out, const uint8_t *text, uint32_t n, uint32_t count,
+                                   uint8_t pad) noexcept {
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t in = name_mask(k, n);
+        out[k] = static_cast<uint8_t>((text[k] & in) | (pad & ~in));
+    }
+}
+
+// The fast walk serves single-byte handles whose sort has no casing rules, the
+// handles where every byte is a character and the case maps are the whole of
+// casing. It writes literals, plain numbers and names directly and hands every
+// other element, and every element that does not fit, to the element printers
+// above at the same place, so that what they write (a part of a text
+// included) stays the same. It keeps no cursor: single-byte output has none
+// of the state that one would carry.
+struct FastPrinter {
+    DateCtx *ctx;
+    const LangId *lang;
+    uint8_t *w;    // the output position
+    uint32_t left; // the room left
+    const uint8_t *upper, *lower;
+    const uint16_t *to_universal;
+    const LangDef *names;
+    uint8_t blank = 0x20, zero = 0x30;
+    int32_t first_day = -1; // of the week, fetched when first needed
+    // How the names' charset stands to the handle's, found when first needed.
+    enum : uint8_t { unknown, same, ascii_compatible, different } name_charset = unknown;
+
+    FastPrinter(DateCtx *c, const LangId *l, uint32_t room, uint8_t *out) noexcept
+        : ctx(c), lang(l), w(out), left(room), upper(locale::upper_map_of(l)),
+          lower(locale::lower_map_of(l)), to_universal(locale::to_universal_of(l)),
+          names(locale::date_language_of(l)) {
+        if (!ascii_based(l)) {
+            blank = 0x40;
+            zero = 0xF0;
+        }
+    }
+
+    // Whether the handle is one the fast walk serves.
+    bool serves() const noexcept {
+        const SortDef *sort = locale::sort_of(lang);
+        const bool plain =
+            !(sort->rule_flags && (sort->flags & (LIS_HAS_RULES_3 | LIS_HAS_RULES_4)));
+        const bool stateful = (locale::charset_of(lang)->flags & LIC_SHIFT_BASED) != 0;
+        return plain && !stateful && upper && lower && to_universal;
+    }
+
+    // An element printer at the output position; resume() takes up after it.
+    DateError general(const DateRec &d, uint8_t code, uint8_t modifier, Stop &stop) noexcept {
+        Printer p(ctx, lang, left, w);
+        set_up(p);
+        const DateError e = element_is_text(code) ? print_text(p, d, code, modifier, stop)
+                                                  : print_number(p, d, code, modifier);
+        w = p.out.pos;
+        left = p.left;
+        return e;
+    }
+    bool general_literal(const uint8_t *text, uint32_t bytes) noexcept {
+        Printer p(ctx, lang, left, w);
+        set_up(p);
+        const bool fits = p.emit(text, bytes, 0, false);
+        w = p.out.pos;
+        left = p.left;
+        return fits;
+    }
+
+    // Weekday 1 to 7 of the date from the territory's first day.
+    int32_t weekday(const DateRec &d) noexcept {
+        if (first_day < 0) first_day = first_day_of_week(ctx);
+        return weekday_of_date(d.year, d.month, d.day, first_day);
+    }
+
+    // The value of a number element; the general table for the rare ones.
+    int32_t value(const DateRec &d, uint8_t code) noexcept {
+        switch (code) {
+        case el_dd:
+            return d.day;
+        case el_mm:
+            return d.month;
+        case el_yyyy:
+            return d.year;
+        case el_yy:
+        case el_rr:
+            return d.year % 100;
+        case el_hh24:
+            return d.hour;
+        case el_mi:
+            return d.minute;
+        case el_ss:
+            return d.second;
+        case el_d:
+            return weekday(d);
+        default:
+            return value_of(ctx, d, code);
+        }
+    }
+
+    // A number without words or sign: its digits, zero filled to the
+    // element's width when padded; false when it is not one of those or does
+    // not fit, and then nothing is written.
+    bool number(const DateRec &d, uint8_t code, uint8_t modifier) noexcept {
+        const uint8_t flags = element_info[code].flags;
+        if ((modifier & (mod_sp | mod_th)) || (flags & (flag_signed | flag_comma))) return false;
+        const int32_t v = value(d, code);
+        uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+        uint32_t width = flags & 15u;
+        if (modifier & mod_padded) {
+            if (magnitude >= powers_of_ten[width]) return false;
+        } else {
+            width = 1;
+            for (uint32_t m = magnitude; m >= 10; m /= 10) ++width;
+        }
+        if (width > left) return false;
+        // Two digits at a time from the right, then the odd one; the
+        // charset's digits follow its zero as the ASCII ones follow '0'.
+        uint8_t *const start = w;
+        const uint8_t shift = static_cast<uint8_t>(zero - '0');
+        uint8_t *at = start + width;
+        while (at - start >= 2) {
+            const uint32_t pair = magnitude % 100;
+            magnitude /= 100;
+            at -= 2;
+            at[0] = static_cast<uint8_t>(digit_pairs.text[2 * pair] + shift);
+            at[1] = static_cast<uint8_t>(digit_pairs.text[2 * pair + 1] + shift);
+        }
+        if (at > start) *--at = static_cast<uint8_t>(zero + magnitude % 10);
+        w = start + width;
+        left -= width;
+        return true;
+    }
+
+    // The length of the name in a slot, Slot when no zero byte ends it there.
+    // Whole words are read where they lie within the slot, and the one
+    // branch on the outcome goes the same way for every name shorter than
+    // sixteen bytes.
+    template <uint32_t Slot> static uint32_t name_length(const uint8_t *text) noexcept {
+        static_assert(Slot > 8, "a name slot holds a word");
+        uint32_t n = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // In a word, the lowest byte flagged by (v - ones) & ~v & highs is
+        // its first zero byte.
+        constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+        constexpr uint64_t top = uint64_t{1} << 63;
+        uint64_t v0, v1 = 0;
+        std::memcpy(&v0, text, 8);
+        if (Slot >= 16) std::memcpy(&v1, text + (Slot >= 16 ? 8 : 0), 8);
+        const uint64_t z0 = (v0 - ones) & ~v0 & highs;
+        const uint64_t z1 = Slot >= 16 ? (v1 - ones) & ~v1 & highs : 0;
+        const uint32_t first = static_cast<uint32_t>(__builtin_ctzll(z0 | top)) / 8;
+        const uint32_t second = 8 + static_cast<uint32_t>(__builtin_ctzll(z1 | top)) / 8;
+        const uint32_t in_first = 0u - static_cast<uint32_t>(z0 != 0);
+        n = (first & in_first) | (second & ~in_first);
+        if ((z0 | z1) != 0) return n;
+        n = Slot >= 16 ? 16 : 8;
+#endif
+        while (n < Slot && text[n] != 0) ++n;
+        return n;
+    }
+
+    // Whether every byte of a slot is below 0x80, read as two words that
+    // overlap where the slot is not a whole number of words. The bytes past a
+    // name's terminator are zero in the tables; were they not, a name would
+    // only go the general way.
+    template <uint32_t Slot> static bool ascii_slot(const uint8_t *text) noexcept {
+        static_assert(Slot > 8 && Slot <= 24, "two or three words cover a slot");
+        uint64_t v0, v1, v2 = 0;
+        std::memcpy(&v0, text, 8);
+        std::memcpy(&v1, text + (Slot <= 16 ? Slot - 8 : 8), 8);
+        if (Slot > 16) std::memcpy(&v2, text + (Slot > 16 ? Slot - 8 : 0), 8);
+        return ((v0 | v1 | v2) & 0x8080808080808080u) == 0;
+    }
+
+    // A name from the slot `index` of a name array (the item table's fields),
+    // cased by the modifier and padded with blanks to `longest` when padded;
+    // false when the element printers must print it, and then nothing is
+    // written. A padded name is walked over its padded width, a count fixed
+    // by the language, rather than over its own length, which changes from
+    // date to date: each byte is chosen by a mask, not by a branch, and every
+    // table is read whatever the byte.
+    template <uint32_t Slot>
+    bool put_name(const char (*array)[Slot], uint32_t index, uint32_t longest,
+                  uint8_t modifier) noexcept {
+        if (!array) return false;
+        const auto *text = reinterpret_cast<const uint8_t *>(array[index]);
+        const uint32_t n = name_length<Slot>(text);
+        if (n >= Slot) return false; // no terminator within the slot
+        const uint32_t width = (modifier & mod_padded) ? longest : 0;
+        const uint32_t count = n < width ? width : n; // the bytes to write
+        if (count >= Slot || count > left) return false;
+        // As direct_item decides: the name goes out unconverted when it is
+        // stored in the handle's charset, or in ASCII with both charsets
+        // ASCII-based.
+        if (name_charset == unknown) {
+            name_charset =
+                names->text_charset == lang->charset ? same
+                : ascii_based(lang) &&
+                        (locale::charset_record(names->text_charset)->flags & LIC_ASCII_BASED)
+                    ? ascii_compatible
+                    : different;
+        }
+        if (name_charset != same && (name_charset == different || !ascii_slot<Slot>(text)))
+            return false;
+        if (modifier & mod_upper)
+            put_upper(w, text, n, count, upper, blank);
+        else if (modifier & mod_initcap)
+            put_initial_capitals(w, text, n, count, upper, lower, to_universal, blank);
+        else
+            put_as_stored(w, text, n, count, blank);
+        w += count;
+        left -= count;
+        return true;
+    }
+
+    // A name element; false when the element printers must print it.
+    bool name(const DateRec &d, uint8_t code, uint8_t modifier) noexcept {
+        switch (code) {
+        case el_month:
+            if (d.month < 1 || d.month > 12) return false;
+            return put_name(names->month_names, d.month - 1, names->longest_month_name, modifier);
+        case el_mon:
+            if (d.month < 1 || d.month > 12) return false;
+            return put_name(names->abbreviated_month_names, d.month - 1,
+                            names->longest_abbreviated_month_name, modifier);
+        case el_day:
+        case el_dy: {
+            // The item counts from Sunday whatever day the week starts on.
+            int32_t k = weekday(d) + first_day;
+            if (k > 7) k -= 7;
+            const uint32_t index = static_cast<uint32_t>(k - 1);
+            if (code == el_day)
+                return put_name(names->day_names, index, names->longest_day_name, modifier);
+            return put_name(names->abbreviated_day_names, index,
+                            names->longest_abbreviated_day_name, modifier);
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+DateError print_format_fast(DateCtx *ctx, const LangId *lang, uint8_t *out, uint32_t room,
+                            const DateRec &date, const uint8_t *format, uint32_t &length) noexcept {
+    FastPrinter f(ctx, lang, room, out);
+    if (!f.serves()) return print_format_general(ctx, lang, out, room, date, format, length);
+    const uint8_t *pos = format;
+    const uint8_t *const limit = format + max_compiled;
+    for (;;) {
+        // The entry reader's single-byte case, in line: a literal's length
+        // in characters is its length in bytes.
+        uint8_t head, modifier = 0;
+        uint32_t bytes = 0;
+        const uint8_t *text = nullptr;
+        const uint32_t available = static_cast<uint32_t>(limit - pos);
+        if (available >= 2) {
+            head = pos[0];
+            if (head <= last_element) {
+                modifier = pos[1];
+                pos += 2;
+            } else {
+                bytes = head - literal_base;
+                if (bytes > available - 1) return err::cannot_print;
+                text = pos + 1;
+                pos += 1 + bytes;
+            }
+        } else {
+            Entry entry;
+            if (!read_entry(lang, pos, available, entry)) return err::cannot_print;
+            head = entry.head;
+            modifier = entry.modifier;
+            bytes = entry.bytes;
+            text = entry.text;
+        }
+        if (head == 0) break;
+        if (head > last_element) {
+            // A zero byte ends a literal's text, as the character copy stops there.
+            if (bytes == 1 && f.left >= 1 && text[0] != 0) { // a separator
+                *f.w++ = text[0];
+                --f.left;
+                continue;
+            }
+            if (bytes <= f.left) {
+                uint8_t *const start = f.w;
+                uint32_t i = 0;
+                for (; i < bytes && text[i] != 0; ++i) start[i] = text[i];
+                f.w = start + i;
+                f.left -= i;
+                continue;
+            }
+            uint32_t copied = 0;
+            while (copied < bytes && text[copied] != 0) ++copied;
+            if (!f.general_literal(text, copied)) return err::no_room;
+            continue;
+        }
+        if (head == el_fx) continue;
+        if (head == el_fm) return err::cannot_print;
+        if (element_is_text(head) ? f.name(date, head, modifier) : f.number(date, head, modifier))
+            continue;
+        Stop stop = Stop::no;
+        const DateError e = f.general(date, head, modifier, stop);
+        if (e != DateError::none) return e;
+        if (stop == Stop::here) {
+            length = static_cast<uint32_t>(f.w - out);
+            return DateError::none;
+        }
+    }
+    length = static_cast<uint32_t>(f.w - out);
+    if (f.left >= 1) *f.w = 0;
+    return DateError::none;
+}
+
+} // namespace
+
+DateError print_date_general(DateCtx *ctx, uint8_t *out, uint32_t room, const DateRec &date,
+                             const uint8_t *compiled, uint32_t &length) noexcept {
+    length = 0;
+    const uint8_t *format = nullptr;
+    const DateError e = resolve_format(ctx, compiled, format);
+    if (e != DateError::none) return e;
+    return print_format_general(ctx, handle_of(ctx), out, room, date, format, length);
+}
+
+DateError print_date(DateCtx *ctx, uint8_t *out, uint32_t room, const DateRec &date,
+                     const uint8_t *compiled, uint32_t &length) noexcept {
+    length = 0;
+    const uint8_t *format = nullptr;
+    const DateError e = resolve_format(ctx, compiled, format);
+    if (e != DateError::none) return e;
+    const LangId *lang = handle_of(ctx);
+    if (lang->flags & LIH_SINGLE_BYTE)
+        return print_format_fast(ctx, lang, out, room, date, format, length);
+    return print_format_general(ctx, lang, out, room, date, format, length);
 }
 
 } // namespace vel::date

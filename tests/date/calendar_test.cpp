@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "date/calendar.hpp"
+
 using namespace datetest;
 
 namespace {
@@ -153,6 +155,25 @@ TEST(Calendar, WeekdayFollowsTheFirstDayOfTheWeek) {
     ASSERT_EQ(lihninfo(&germany, 75), 1);
     EXPECT_EQ(ldtdow(&de, 2445029), 7); // Sunday ends a week that starts on Monday
     EXPECT_EQ(ldtdow(&de, 2445030), 1);
+}
+
+TEST(Calendar, WeekdayOfADateWithoutItsJulianDay) {
+    // The Gregorian count that printing uses agrees with the weekday of the
+    // Julian day for every year it serves, days outside the month included,
+    // and hands the others (and bad months) to the Julian day.
+    using vel::date::julian_of;
+    using vel::date::weekday_of;
+    using vel::date::weekday_of_date;
+    for (int32_t y = -4712; y <= 32767; y += (y > 1500 && y < 2500) ? 1 : 7) {
+        for (int32_t m = 0; m <= 13; ++m) {
+            for (int32_t d : {-128, -1, 0, 1, 15, 28, 29, 30, 31, 127}) {
+                for (int32_t f : {0, 1, 6, 13}) {
+                    ASSERT_EQ(weekday_of_date(y, m, d, f), weekday_of(julian_of(y, m, d), f))
+                        << y << "-" << m << "-" << d << " first " << f;
+                }
+            }
+        }
+    }
 }
 
 TEST(Calendar, CheckBits) {
