@@ -103,6 +103,9 @@ int main() {
     Operands pos = make(rng, -20, 20, true);
     Operands small = make(rng, -2, 1, false); // exp arguments, |x| < 100
 
+    // Every row is measured in three rounds, ours and the peers taking turns, and each
+    // keeps its fastest: a change of the machine's load then meets every side alike.
+    auto measure = [&] {
     std::vector<Row> rows;
     auto bin = [&](const char *name, auto ours_fn, auto peer) {
         Row r{name, 0, 0, 0};
@@ -189,7 +192,19 @@ int main() {
         rows.push_back(r);
     }
 
-    std::printf("%d random 38-digit operands; ns per operation (fastest pass, repeated until stable)\n\n", count);
+    return rows;
+    };
+    std::vector<Row> rows = measure();
+    for (int round = 1; round < 3; ++round) {
+        const std::vector<Row> again = measure();
+        for (size_t k = 0; k < rows.size(); ++k) {
+            rows[k].ours = std::min(rows[k].ours, again[k].ours);
+            if (rows[k].dec >= 0) rows[k].dec = std::min(rows[k].dec, again[k].dec);
+            rows[k].boost = std::min(rows[k].boost, again[k].boost);
+        }
+    }
+
+    std::printf("%d random 38-digit operands; ns per operation (fastest pass of three interleaved rounds)\n\n", count);
     std::printf("%-16s %10s %12s %12s %14s %14s\n", "operation", "DecNum", "decimal128", "cpp_dec_38",
                 "dec128/ours", "boost/ours");
     for (const Row &r : rows) {
