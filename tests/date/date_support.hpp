@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "velmnt23/date.h"
 
@@ -17,6 +18,13 @@ struct DateFailure {
 
 extern "C" inline void throw_on_error(DateCtx *, int32_t code) {
     throw DateFailure{code};
+}
+
+// The handle built from a locale string.
+inline LangId locale_handle(const std::string &name) {
+    LangId h{};
+    lihlntoid(name.data(), static_cast<uint32_t>(name.size()), &h);
+    return h;
 }
 
 // A context with no handle whose handler throws DateFailure.

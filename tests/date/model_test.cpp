@@ -10,12 +10,6 @@ using namespace datetest;
 
 namespace {
 
-LangId locale_handle(const std::string &name) {
-    LangId h{};
-    lihlntoid(name.data(), static_cast<uint32_t>(name.size()), &h);
-    return h;
-}
-
 std::vector<uint8_t> compile(DateCtx &ctx, const std::string &model, bool input = false,
                              uint8_t room = 255) {
     std::vector<uint8_t> out(255, 0xEE);

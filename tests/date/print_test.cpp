@@ -12,12 +12,6 @@ using namespace datetest;
 
 namespace {
 
-LangId locale_handle(const std::string &name) {
-    LangId h{};
-    lihlntoid(name.data(), static_cast<uint32_t>(name.size()), &h);
-    return h;
-}
-
 std::vector<uint8_t> compiled(DateCtx &ctx, const std::string &model) {
     std::vector<uint8_t> out(255);
     out.resize(ldtsto(&ctx, model.data(), static_cast<uint8_t>(model.size()), out.data(), 255));

@@ -13,12 +13,6 @@ using namespace datetest;
 
 namespace {
 
-LangId locale_handle(const std::string &name) {
-    LangId h{};
-    lihlntoid(name.data(), static_cast<uint32_t>(name.size()), &h);
-    return h;
-}
-
 std::string show(const DateRec &d) {
     char b[48];
     std::snprintf(b, sizeof b, "%d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,

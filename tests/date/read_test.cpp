@@ -14,12 +14,6 @@ using namespace datetest;
 
 namespace {
 
-LangId locale_handle(const std::string &name) {
-    LangId h{};
-    lihlntoid(name.data(), static_cast<uint32_t>(name.size()), &h);
-    return h;
-}
-
 std::vector<uint8_t> compile_input(DateCtx &ctx, const std::string &model) {
     std::vector<uint8_t> out(255, 0);
     const uint32_t n =
