@@ -74,6 +74,17 @@ double ns_per_call(const std::function<long()> &run) {
     return best;
 }
 
+// Ours and the peer take turns three times and each keeps its fastest, so a
+// change of the machine's load meets both sides alike.
+void interleaved(const std::function<long()> &ours_run, const std::function<long()> &peer_run,
+                 double &ours, double &peer) {
+    ours = peer = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        ours = std::min(ours, ns_per_call(ours_run));
+        peer = std::min(peer, ns_per_call(peer_run));
+    }
+}
+
 void report(const char *work, const char *peer, double ours, double theirs) {
     std::printf("  %-34s %-30s ours %7.1f ns  peer %7.1f ns  ratio %.2f\n", work, peer, ours,
                 theirs, theirs / ours);
@@ -153,42 +164,51 @@ int main() {
     std::memset(&american, 0, sizeof american);
     lihlntoid("AMERICAN_AMERICA.WE8ISO8859P1", 29, &american);
     LsfContext *ctx = lsfini(&american);
-    const double ours_d = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i)
-            s += lsfp(ctx, out, sizeof out, "%d", LSF_INT, v.ints[i], 0);
-        return s;
-    });
-    const double c_d = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%d", v.ints[i]);
-        return s;
-    });
+    double ours_d = 0, c_d = 0;
+    interleaved(
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i)
+                s += lsfp(ctx, out, sizeof out, "%d", LSF_INT, v.ints[i], 0);
+            return s;
+        },
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%d", v.ints[i]);
+            return s;
+        },
+        ours_d, c_d);
     report("lsfp %d", "snprintf %d", ours_d, c_d);
-    const double ours_s = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i)
-            s += lsfp(ctx, out, sizeof out, "%s", LSF_STRING, v.words[i].c_str(), 0);
-        return s;
-    });
-    const double c_s = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i)
-            s += std::snprintf(out, sizeof out, "%s", v.words[i].c_str());
-        return s;
-    });
+    double ours_s = 0, c_s = 0;
+    interleaved(
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i)
+                s += lsfp(ctx, out, sizeof out, "%s", LSF_STRING, v.words[i].c_str(), 0);
+            return s;
+        },
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i)
+                s += std::snprintf(out, sizeof out, "%s", v.words[i].c_str());
+            return s;
+        },
+        ours_s, c_s);
     report("lsfp %s", "snprintf %s", ours_s, c_s);
-    const double ours_f = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i)
-            s += lsfp(ctx, out, sizeof out, "%.2f", LSF_DOUBLE, v.dbl[i], 0);
-        return s;
-    });
-    const double c_f = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%.2f", v.dbl[i]);
-        return s;
-    });
+    double ours_f = 0, c_f = 0;
+    interleaved(
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i)
+                s += lsfp(ctx, out, sizeof out, "%.2f", LSF_DOUBLE, v.dbl[i], 0);
+            return s;
+        },
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%.2f", v.dbl[i]);
+            return s;
+        },
+        ours_f, c_f);
     report("lsfp %.2f", "snprintf %.2f", ours_f, c_f);
     lsfcln(ctx);
     return 0;
