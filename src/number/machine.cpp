@@ -187,9 +187,11 @@ double pow100(int e) noexcept {
 int truncated_log10(double x) noexcept {
     if (!(x >= 1e-299 && x < 1e308)) return static_cast<int>(std::log10(x));
     const Pow10 &p = pow10_table();
-    int b;
-    (void)std::frexp(x, &b); // x = m 2^b, 0.5 <= m < 1
-    int k = static_cast<int>(std::floor((b - 1) * 0.30102999566398120));
+    // 2^b <= x < 2^(b+1) for a normal x, and floor(b log10(2)) from an integer product.
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int b = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    int k = (b * 78913) >> 18;
     if (k < pow10_low) k = pow10_low;
     if (k > pow10_high - 1) k = pow10_high - 1;
     while (k > pow10_low && x < p.v[k - pow10_low]) --k;
@@ -251,9 +253,11 @@ extern "C" void lnmren(const void *value, uint32_t size, uint8_t *out, uint32_t 
     // 7. Extraction.
     double y = x / pow100(e);
     int d[9];
+    // y stays within [0, 101): its truncation is its floor.
     for (int i = 0; i < p; ++i) {
-        double fl = std::floor(y);
-        d[i] = static_cast<int>(y);
+        const int whole = static_cast<int>(y);
+        const double fl = static_cast<double>(whole);
+        d[i] = whole;
         y = (y - fl) * 100;
         if (y < 0) y += 100;
     }
