@@ -2,8 +2,9 @@
 // lnmnfn with FM999G999G990D00 under a German handle beside ICU's number
 // formatter (a grouping, two-fraction-digit skeleton, de locale) and
 // snprintf("%'.2f") under de_DE; lsfp beside snprintf for %d, %s and %.2f.
-// Each line prints ns per call and the ratio peer / ours (above 1: we are
-// faster), and an "@ratio" line for bench/run.sh.
+// Each side is timed in three rounds taking turns with its peers and keeps its
+// fastest. Each line prints ns per call and the ratio peer / ours (above 1: we
+// are faster), and an "@ratio" line for bench/run.sh.
 #include <unicode/unumberformatter.h>
 #include <unicode/ustring.h>
 
@@ -108,21 +109,21 @@ int main() {
     std::printf("lnmnfn FM999G999G990D00 beside ICU and snprintf, de\n");
     (void)ns_per_call(
         [&] { return static_cast<long>(lnmnfn(v.num[0].data(), 3, "9", out, &german)); });
-    const double ours_nfn = ns_per_call([&] {
+    const auto run_nfn = [&] {
         long s = 0;
         for (int i = 0; i < count; ++i)
             s += lnmnfn(v.num[i].data(), static_cast<int32_t>(v.num[i].size()), "FM999G999G990D00",
                         out, &german);
         return s;
-    });
+    };
     NumFormat f;
     lnmpfl("FM999G999G990D00", 16, &f, &german);
-    const double ours_nft = ns_per_call([&] {
+    const auto run_nft = [&] {
         long s = 0;
         for (int i = 0; i < count; ++i)
             s += lnmnft(v.num[i].data(), static_cast<int32_t>(v.num[i].size()), &f, out, &german);
         return s;
-    });
+    };
 
     UErrorCode status = U_ZERO_ERROR;
     UNumberFormatter *icu = unumf_openForSkeletonAndLocale(u".00 group-auto", -1, "de", &status);
@@ -132,7 +133,7 @@ int main() {
         return 1;
     }
     UChar text[64];
-    const double icu_ns = ns_per_call([&] {
+    const auto run_icu = [&] {
         long s = 0;
         for (int i = 0; i < count; ++i) {
             UErrorCode st = U_ZERO_ERROR;
@@ -141,21 +142,37 @@ int main() {
             s += unumf_resultToString(result, text, 64, &st);
         }
         return s;
-    });
+    };
+    const auto run_c = [&] {
+        long s = 0;
+        for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%'.2f", v.dbl[i]);
+        return s;
+    };
+    // Three rounds, every side in turn, each keeping its fastest; the German
+    // locale is set around the peer's timing only.
+    const auto german_c = [] {
+        return std::setlocale(LC_NUMERIC, "de_DE.ISO-8859-1") ||
+               std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    };
+    const bool have_de = german_c();
+    std::setlocale(LC_NUMERIC, "C");
+    double ours_nfn = 1e30, ours_nft = 1e30, icu_ns = 1e30, c_ns = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        ours_nfn = std::min(ours_nfn, ns_per_call(run_nfn));
+        ours_nft = std::min(ours_nft, ns_per_call(run_nft));
+        icu_ns = std::min(icu_ns, ns_per_call(run_icu));
+        if (have_de) {
+            (void)german_c();
+            c_ns = std::min(c_ns, ns_per_call(run_c));
+            std::setlocale(LC_NUMERIC, "C");
+        }
+    }
     report("lnmnfn FM999G999G990D00", "ICU unumf_formatDecimal", ours_nfn, icu_ns);
     report("lnmnft (compiled) FM999G999G990D00", "ICU unumf_formatDecimal", ours_nft, icu_ns);
-    if (std::setlocale(LC_NUMERIC, "de_DE.ISO-8859-1") ||
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-        const double c_ns = ns_per_call([&] {
-            long s = 0;
-            for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%'.2f", v.dbl[i]);
-            return s;
-        });
-        std::setlocale(LC_NUMERIC, "C");
+    if (have_de)
         report("lnmnfn FM999G999G990D00", "snprintf(\"%'.2f\") de_DE", ours_nfn, c_ns);
-    } else {
+    else
         std::printf("  no de_DE locale (set LOCPATH, see bench/run.sh): snprintf skipped\n");
-    }
     unumf_closeResult(result);
     unumf_close(icu);
 
