@@ -155,12 +155,12 @@ void put_integer(Sink &out, int64_t value, int base, const Directive &d, bool wi
 }
 
 // The bytes of the first characters of text that fill at most columns display
-// columns, and the columns they fill.
+// columns, and the columns they fill. no_zero: the text holds no zero byte.
 uint32_t cut_to_columns(const char *text, uint32_t bytes, uint32_t columns, const LangId &lang,
-                        uint32_t &filled) noexcept {
+                        uint32_t &filled, bool no_zero) noexcept {
     if (lang.flags & LIH_SINGLE_BYTE) {
         // One column a character, up to a zero byte.
-        const void *zero = std::memchr(text, 0, bytes);
+        const void *zero = no_zero ? nullptr : std::memchr(text, 0, bytes);
         if (zero) bytes = static_cast<uint32_t>(static_cast<const char *>(zero) - text);
         filled = bytes < columns ? bytes : columns;
         return filled;
@@ -203,12 +203,13 @@ uint32_t characters_bytes(const char *text, uint32_t bytes, uint32_t characters,
     return cut;
 }
 
-void put_text(Sink &out, const char *text, uint32_t bytes, const Directive &d,
-              const LangId &lang) noexcept {
+// no_zero: the text is known to hold no zero byte (a string measured with strlen).
+void put_text(Sink &out, const char *text, uint32_t bytes, const Directive &d, const LangId &lang,
+              bool no_zero = false) noexcept {
     uint32_t columns = 0;
     if (d.precision >= 0 || (lang.flags & LIH_SINGLE_BYTE)) {
         const uint32_t limit = d.precision >= 0 ? static_cast<uint32_t>(d.precision) : bytes;
-        bytes = cut_to_columns(text, bytes, limit, lang, columns);
+        bytes = cut_to_columns(text, bytes, limit, lang, columns, no_zero);
     } else {
         NlsStatus st;
         std::memset(&st, 0, sizeof st);
@@ -218,7 +219,7 @@ void put_text(Sink &out, const char *text, uint32_t bytes, const Directive &d,
         d.width > static_cast<int32_t>(columns) ? d.width - static_cast<int32_t>(columns) : 0;
     if (!d.left) out.repeat(' ', pad);
     // Cut to columns, a single-byte text already ends before any zero byte.
-    out.text(text, bytes, (lang.flags & LIH_SINGLE_BYTE) != 0);
+    out.text(text, bytes, no_zero || (lang.flags & LIH_SINGLE_BYTE) != 0);
     if (d.left) out.repeat(' ', pad);
 }
 
@@ -422,7 +423,9 @@ void put_dump(Sink &out, const LsfArg &a, const Directive &d) noexcept {
     }
 }
 
-void convert(Sink &out, const LsfArg *a, const Directive &d, const LangId &lang) noexcept {
+// measured: the strings of the list were measured up to their zero byte.
+void convert(Sink &out, const LsfArg *a, const Directive &d, const LangId &lang,
+             bool measured) noexcept {
     if (!a) return;
     const uint32_t t = a->type;
     switch (d.letter) {
@@ -475,7 +478,8 @@ void convert(Sink &out, const LsfArg *a, const Directive &d, const LangId &lang)
             const uint32_t n = a->length < a->second.word ? a->length : a->second.word;
             put_text(out, static_cast<const char *>(a->value.copy), n, d, lang);
         } else if (t == 25 && a->value.copy) {
-            put_text(out, static_cast<const char *>(a->value.copy), a->second.word, d, lang);
+            put_text(out, static_cast<const char *>(a->value.copy), a->second.word, d, lang,
+                     measured);
         } else if (t == 30 && a->value.copy) {
             // The item's length counts characters.
             const char *s = static_cast<const char *>(a->value.copy);
@@ -499,7 +503,7 @@ uint32_t read_number(const char *&p, int32_t limit) noexcept {
 }
 
 int32_t print(const LangId &lang, char *buffer, uint32_t size, const char *format,
-              const LsfArgList *list) noexcept {
+              const LsfArgList *list, bool measured = false) noexcept {
     if (!buffer) return 0;
     std::memset(buffer, 0, size);
     Sink out;
@@ -593,7 +597,7 @@ int32_t print(const LangId &lang, char *buffer, uint32_t size, const char *forma
         }
         d.letter = letter;
         const LsfArg *a = argument(explicit_n ? next_star : sequence++);
-        convert(out, a, d, lang);
+        convert(out, a, d, lang, measured && fast_paths);
     }
     (void)limwclose(&out.c);
     return static_cast<int32_t>(out.used());
@@ -667,7 +671,9 @@ extern "C" int32_t lsfpv(LsfContext *ctx, char *buffer, uint32_t size, const cha
     va_end(copy);
     if (!ok) return -1;
     const LsfArgList list = {{0, 0}, items};
-    return lsfpd(ctx, buffer, size, format, &list);
+    // The strings of a list read here were measured with strlen.
+    const Handle h(ctx);
+    return print(*h.use, buffer, size, format, &list, true);
 }
 
 // Prints with typed arguments ending with 0.

@@ -229,4 +229,26 @@ TEST(PrinterFastPaths, StringsAsTheGeneralSteps) {
     }
 }
 
+// A list made by hand may give a string a length past a zero byte: the text
+// still ends there, under every handle (only strings read from typed
+// arguments are known to hold none).
+TEST(PrinterFastPaths, HandMadeStringEndsAtItsZero) {
+    char data[] = "ab\0cd";
+    for (const char *name : handles) {
+        const LangId h = handle(name);
+        LsfContext *ctx = lsfini(&h);
+        LsfArg items[2];
+        std::memset(items, 0, sizeof items);
+        items[0].type = 25;
+        items[0].value.copy = data;
+        items[0].second.word = 5;
+        items[0].length = 6;
+        const LsfArgList list = {{0, 0}, items};
+        char out[16];
+        const int32_t n = lsfpd(ctx, out, sizeof out, "%s|%(1)4s|", &list);
+        EXPECT_EQ(std::string(out, n > 0 ? static_cast<size_t>(n) : 0), "ab|  ab|") << name;
+        lsfcln(ctx);
+    }
+}
+
 } // namespace
