@@ -2,8 +2,9 @@
 // lnmnfn with FM999G999G990D00 under a German handle beside ICU's number
 // formatter (a grouping, two-fraction-digit skeleton, de locale) and
 // snprintf("%'.2f") under de_DE; lsfp beside snprintf for %d, %s and %.2f.
-// Each line prints ns per call and the ratio peer / ours (above 1: we are
-// faster), and an "@ratio" line for bench/run.sh.
+// Each side is timed in three rounds taking turns with its peers and keeps its
+// fastest. Each line prints ns per call and the ratio peer / ours (above 1: we
+// are faster), and an "@ratio" line for bench/run.sh.
 #include <unicode/unumberformatter.h>
 #include <unicode/ustring.h>
 
@@ -74,6 +75,17 @@ double ns_per_call(const std::function<long()> &run) {
     return best;
 }
 
+// Ours and the peer take turns three times and each keeps its fastest, so a
+// change of the machine's load meets both sides alike.
+void interleaved(const std::function<long()> &ours_run, const std::function<long()> &peer_run,
+                 double &ours, double &peer) {
+    ours = peer = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        ours = std::min(ours, ns_per_call(ours_run));
+        peer = std::min(peer, ns_per_call(peer_run));
+    }
+}
+
 void report(const char *work, const char *peer, double ours, double theirs) {
     std::printf("  %-34s %-30s ours %7.1f ns  peer %7.1f ns  ratio %.2f\n", work, peer, ours,
                 theirs, theirs / ours);
@@ -97,21 +109,21 @@ int main() {
     std::printf("lnmnfn FM999G999G990D00 beside ICU and snprintf, de\n");
     (void)ns_per_call(
         [&] { return static_cast<long>(lnmnfn(v.num[0].data(), 3, "9", out, &german)); });
-    const double ours_nfn = ns_per_call([&] {
+    const auto run_nfn = [&] {
         long s = 0;
         for (int i = 0; i < count; ++i)
             s += lnmnfn(v.num[i].data(), static_cast<int32_t>(v.num[i].size()), "FM999G999G990D00",
                         out, &german);
         return s;
-    });
+    };
     NumFormat f;
     lnmpfl("FM999G999G990D00", 16, &f, &german);
-    const double ours_nft = ns_per_call([&] {
+    const auto run_nft = [&] {
         long s = 0;
         for (int i = 0; i < count; ++i)
             s += lnmnft(v.num[i].data(), static_cast<int32_t>(v.num[i].size()), &f, out, &german);
         return s;
-    });
+    };
 
     UErrorCode status = U_ZERO_ERROR;
     UNumberFormatter *icu = unumf_openForSkeletonAndLocale(u".00 group-auto", -1, "de", &status);
@@ -121,7 +133,7 @@ int main() {
         return 1;
     }
     UChar text[64];
-    const double icu_ns = ns_per_call([&] {
+    const auto run_icu = [&] {
         long s = 0;
         for (int i = 0; i < count; ++i) {
             UErrorCode st = U_ZERO_ERROR;
@@ -130,21 +142,37 @@ int main() {
             s += unumf_resultToString(result, text, 64, &st);
         }
         return s;
-    });
+    };
+    const auto run_c = [&] {
+        long s = 0;
+        for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%'.2f", v.dbl[i]);
+        return s;
+    };
+    // Three rounds, every side in turn, each keeping its fastest; the German
+    // locale is set around the peer's timing only.
+    const auto german_c = [] {
+        return std::setlocale(LC_NUMERIC, "de_DE.ISO-8859-1") ||
+               std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    };
+    const bool have_de = german_c();
+    std::setlocale(LC_NUMERIC, "C");
+    double ours_nfn = 1e30, ours_nft = 1e30, icu_ns = 1e30, c_ns = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        ours_nfn = std::min(ours_nfn, ns_per_call(run_nfn));
+        ours_nft = std::min(ours_nft, ns_per_call(run_nft));
+        icu_ns = std::min(icu_ns, ns_per_call(run_icu));
+        if (have_de) {
+            (void)german_c();
+            c_ns = std::min(c_ns, ns_per_call(run_c));
+            std::setlocale(LC_NUMERIC, "C");
+        }
+    }
     report("lnmnfn FM999G999G990D00", "ICU unumf_formatDecimal", ours_nfn, icu_ns);
     report("lnmnft (compiled) FM999G999G990D00", "ICU unumf_formatDecimal", ours_nft, icu_ns);
-    if (std::setlocale(LC_NUMERIC, "de_DE.ISO-8859-1") ||
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-        const double c_ns = ns_per_call([&] {
-            long s = 0;
-            for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%'.2f", v.dbl[i]);
-            return s;
-        });
-        std::setlocale(LC_NUMERIC, "C");
+    if (have_de)
         report("lnmnfn FM999G999G990D00", "snprintf(\"%'.2f\") de_DE", ours_nfn, c_ns);
-    } else {
+    else
         std::printf("  no de_DE locale (set LOCPATH, see bench/run.sh): snprintf skipped\n");
-    }
     unumf_closeResult(result);
     unumf_close(icu);
 
@@ -153,42 +181,51 @@ int main() {
     std::memset(&american, 0, sizeof american);
     lihlntoid("AMERICAN_AMERICA.WE8ISO8859P1", 29, &american);
     LsfContext *ctx = lsfini(&american);
-    const double ours_d = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i)
-            s += lsfp(ctx, out, sizeof out, "%d", LSF_INT, v.ints[i], 0);
-        return s;
-    });
-    const double c_d = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%d", v.ints[i]);
-        return s;
-    });
+    double ours_d = 0, c_d = 0;
+    interleaved(
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i)
+                s += lsfp(ctx, out, sizeof out, "%d", LSF_INT, v.ints[i], 0);
+            return s;
+        },
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%d", v.ints[i]);
+            return s;
+        },
+        ours_d, c_d);
     report("lsfp %d", "snprintf %d", ours_d, c_d);
-    const double ours_s = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i)
-            s += lsfp(ctx, out, sizeof out, "%s", LSF_STRING, v.words[i].c_str(), 0);
-        return s;
-    });
-    const double c_s = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i)
-            s += std::snprintf(out, sizeof out, "%s", v.words[i].c_str());
-        return s;
-    });
+    double ours_s = 0, c_s = 0;
+    interleaved(
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i)
+                s += lsfp(ctx, out, sizeof out, "%s", LSF_STRING, v.words[i].c_str(), 0);
+            return s;
+        },
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i)
+                s += std::snprintf(out, sizeof out, "%s", v.words[i].c_str());
+            return s;
+        },
+        ours_s, c_s);
     report("lsfp %s", "snprintf %s", ours_s, c_s);
-    const double ours_f = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i)
-            s += lsfp(ctx, out, sizeof out, "%.2f", LSF_DOUBLE, v.dbl[i], 0);
-        return s;
-    });
-    const double c_f = ns_per_call([&] {
-        long s = 0;
-        for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%.2f", v.dbl[i]);
-        return s;
-    });
+    double ours_f = 0, c_f = 0;
+    interleaved(
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i)
+                s += lsfp(ctx, out, sizeof out, "%.2f", LSF_DOUBLE, v.dbl[i], 0);
+            return s;
+        },
+        [&] {
+            long s = 0;
+            for (int i = 0; i < count; ++i) s += std::snprintf(out, sizeof out, "%.2f", v.dbl[i]);
+            return s;
+        },
+        ours_f, c_f);
     report("lsfp %.2f", "snprintf %.2f", ours_f, c_f);
     lsfcln(ctx);
     return 0;

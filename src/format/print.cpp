@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "format/args.hpp"
+#include "format/print.hpp"
+#include "number/format.hpp"
 #include "number/internal.hpp"
 #include "platform/platform.hpp"
 #include "velmnt23/chars.h"
@@ -40,11 +42,14 @@ struct Sink {
     void repeat(char b, int32_t k) noexcept {
         for (int32_t i = 0; i < k; ++i) byte(b);
     }
-    // Whole characters of a text in the handle's charset, up to a zero byte.
-    void text(const char *s, uint32_t n) noexcept {
+    // Whole characters of a text in the handle's charset, up to a zero byte
+    // (which the caller may have looked for already: no_zero).
+    void text(const char *s, uint32_t n, bool no_zero = false) noexcept {
         if (full || n == 0) return;
-        const void *zero = std::memchr(s, 0, n);
-        if (zero) n = static_cast<uint32_t>(static_cast<const char *>(zero) - s);
+        if (!no_zero) {
+            const void *zero = std::memchr(s, 0, n);
+            if (zero) n = static_cast<uint32_t>(static_cast<const char *>(zero) - s);
+        }
         if (c.single) {
             const uint32_t k = n < size - used() ? n : size - used();
             std::memcpy(c.pos, s, k);
@@ -150,12 +155,12 @@ void put_integer(Sink &out, int64_t value, int base, const Directive &d, bool wi
 }
 
 // The bytes of the first characters of text that fill at most columns display
-// columns, and the columns they fill.
+// columns, and the columns they fill. no_zero: the text holds no zero byte.
 uint32_t cut_to_columns(const char *text, uint32_t bytes, uint32_t columns, const LangId &lang,
-                        uint32_t &filled) noexcept {
+                        uint32_t &filled, bool no_zero) noexcept {
     if (lang.flags & LIH_SINGLE_BYTE) {
         // One column a character, up to a zero byte.
-        const void *zero = std::memchr(text, 0, bytes);
+        const void *zero = no_zero ? nullptr : std::memchr(text, 0, bytes);
         if (zero) bytes = static_cast<uint32_t>(static_cast<const char *>(zero) - text);
         filled = bytes < columns ? bytes : columns;
         return filled;
@@ -198,12 +203,13 @@ uint32_t characters_bytes(const char *text, uint32_t bytes, uint32_t characters,
     return cut;
 }
 
-void put_text(Sink &out, const char *text, uint32_t bytes, const Directive &d,
-              const LangId &lang) noexcept {
+// no_zero: the text is known to hold no zero byte (a string measured with strlen).
+void put_text(Sink &out, const char *text, uint32_t bytes, const Directive &d, const LangId &lang,
+              bool no_zero = false) noexcept {
     uint32_t columns = 0;
     if (d.precision >= 0 || (lang.flags & LIH_SINGLE_BYTE)) {
         const uint32_t limit = d.precision >= 0 ? static_cast<uint32_t>(d.precision) : bytes;
-        bytes = cut_to_columns(text, bytes, limit, lang, columns);
+        bytes = cut_to_columns(text, bytes, limit, lang, columns, no_zero);
     } else {
         NlsStatus st;
         std::memset(&st, 0, sizeof st);
@@ -212,7 +218,8 @@ void put_text(Sink &out, const char *text, uint32_t bytes, const Directive &d,
     const int32_t pad =
         d.width > static_cast<int32_t>(columns) ? d.width - static_cast<int32_t>(columns) : 0;
     if (!d.left) out.repeat(' ', pad);
-    out.text(text, bytes);
+    // Cut to columns, a single-byte text already ends before any zero byte.
+    out.text(text, bytes, no_zero || (lang.flags & LIH_SINGLE_BYTE) != 0);
     if (d.left) out.repeat(' ', pad);
 }
 
@@ -225,6 +232,85 @@ void put_character(Sink &out, char ch, const Directive &d, const LangId &lang) n
         if (lincpu(u, sizeof u, c, 1, &lang, &st) >= 1 && u[0]) c[0] = u[0];
     }
     put_text(out, c, 1, d, lang);
+}
+
+// False turns off the shortcuts below, leaving only the general steps (for tests that
+// compare the two).
+thread_local bool fast_paths = true;
+
+// The text the fill-mode model of put_number prints for a finite value with P
+// fraction digits, written straight from the value's digits: rounded half away
+// from zero at P places, a "-" for a negative value that stays nonzero, the
+// integer positions (at least one digit, all of them with the "0" flag and a
+// width), the handle's decimal character and P digits. False when the model
+// would be narrowed by its width limit (the general steps then print).
+bool put_fixed(Sink &out, const vel::num::Dec &x, int32_t P, int sign_position, const Directive &d,
+               const LangId &lang) noexcept {
+    using namespace vel::num;
+    if (P > LNM_FORMAT_MAX_WIDTH - 3) return false;
+    // The decimal digits s[0..n) of the value, the first at 10^(I-1).
+    char s[2 * decode_capacity + 2];
+    int n = 0, I = 0;
+    if (!x.zero()) {
+        for (int i = 0; i < x.n; ++i) {
+            if (i > 0 || x.d[i] >= 10) s[n++] = static_cast<char>('0' + x.d[i] / 10);
+            s[n++] = static_cast<char>('0' + x.d[i] % 10);
+        }
+        while (n > 0 && s[n - 1] == '0') --n;
+        I = 2 * x.e + (x.d[0] >= 10 ? 1 : 0) + 1;
+    }
+    // Rounding at P places keeps the first I + P digits.
+    const int keep = I + P;
+    if (n > 0 && keep < n) {
+        const bool up = keep >= 0 && s[keep] >= '5';
+        n = keep > 0 ? keep : 0;
+        if (up) {
+            int k = n - 1;
+            while (k >= 0 && s[k] == '9') s[k--] = '0';
+            if (k >= 0) {
+                ++s[k];
+            } else { // all nines, or no digit kept: one unit more at the front
+                std::memmove(s + 1, s, static_cast<size_t>(n));
+                s[0] = '1';
+                ++n;
+                ++I;
+            }
+        }
+        while (n > 0 && s[n - 1] == '0') --n;
+    }
+    const bool nonzero = n > 0;
+    int ints = nonzero && I > 1 ? I : 1;
+    const int fraction = P ? 1 + P : 0;
+    const int field = sign_position + ints + fraction;
+    if (d.width > field) ints += d.width - field;
+    if (ints > LNM_FORMAT_MAX_WIDTH - 1 - fraction) return false;
+    const int min_int = d.zero && d.width >= 0 ? ints : 1;
+
+    char text[LNM_FORMAT_MAX_WIDTH + 4];
+    uint32_t t = 0;
+    if (nonzero && x.neg) text[t++] = '-';
+    const int taken = nonzero && I > 0 ? I : 0;
+    for (int k = taken; k < min_int; ++k) text[t++] = '0';
+    for (int k = 0; k < taken; ++k) text[t++] = k < n ? s[k] : '0';
+    if (P) {
+        ModelLocale loc;
+        load_model_locale(lang, 0, loc);
+        char decimal = loc.decimal;
+        if (!d.upper && decimal >= 'A' && decimal <= 'Z') decimal = static_cast<char>(decimal + 32);
+        text[t++] = decimal;
+        for (int k = 0; k < P; ++k) {
+            const int at = I + k;
+            text[t++] = nonzero && at >= 0 && at < n ? s[at] : '0';
+        }
+    }
+    const char sign = x.neg && !x.zero() ? 0 : d.plus ? '+' : d.blank ? ' ' : 0;
+    const int32_t total = static_cast<int32_t>(t) + (sign ? 1 : 0);
+    const int32_t pad = d.width > total ? d.width - total : 0;
+    if (!d.left) out.repeat(' ', pad);
+    if (sign) out.byte(sign);
+    out.bytes(text, t);
+    if (d.left) out.repeat(' ', pad);
+    return true;
 }
 
 // A number printed through a format model built for the directive.
@@ -249,6 +335,8 @@ void put_number(Sink &out, const uint8_t *num, uint32_t len, const Directive &d,
         P = 1;
     }
     const int sign_position = neg || d.plus || d.blank ? 1 : 0;
+    if (letter == 'f' && !x.inf && fast_paths && put_fixed(out, x, P, sign_position, d, lang))
+        return;
     // The model, compiled as lnmpfl compiles "FM" + "9...90" or "0...0" + "D" + P
     // times "0" (+ "EEEE"): fill mode, every fraction digit printed.
     NumFormat f;
@@ -335,7 +423,9 @@ void put_dump(Sink &out, const LsfArg &a, const Directive &d) noexcept {
     }
 }
 
-void convert(Sink &out, const LsfArg *a, const Directive &d, const LangId &lang) noexcept {
+// measured: the strings of the list were measured up to their zero byte.
+void convert(Sink &out, const LsfArg *a, const Directive &d, const LangId &lang,
+             bool measured) noexcept {
     if (!a) return;
     const uint32_t t = a->type;
     switch (d.letter) {
@@ -388,7 +478,8 @@ void convert(Sink &out, const LsfArg *a, const Directive &d, const LangId &lang)
             const uint32_t n = a->length < a->second.word ? a->length : a->second.word;
             put_text(out, static_cast<const char *>(a->value.copy), n, d, lang);
         } else if (t == 25 && a->value.copy) {
-            put_text(out, static_cast<const char *>(a->value.copy), a->second.word, d, lang);
+            put_text(out, static_cast<const char *>(a->value.copy), a->second.word, d, lang,
+                     measured);
         } else if (t == 30 && a->value.copy) {
             // The item's length counts characters.
             const char *s = static_cast<const char *>(a->value.copy);
@@ -412,7 +503,7 @@ uint32_t read_number(const char *&p, int32_t limit) noexcept {
 }
 
 int32_t print(const LangId &lang, char *buffer, uint32_t size, const char *format,
-              const LsfArgList *list) noexcept {
+              const LsfArgList *list, bool measured = false) noexcept {
     if (!buffer) return 0;
     std::memset(buffer, 0, size);
     Sink out;
@@ -506,13 +597,18 @@ int32_t print(const LangId &lang, char *buffer, uint32_t size, const char *forma
         }
         d.letter = letter;
         const LsfArg *a = argument(explicit_n ? next_star : sequence++);
-        convert(out, a, d, lang);
+        convert(out, a, d, lang, measured && fast_paths);
     }
     (void)limwclose(&out.c);
     return static_cast<int32_t>(out.used());
 }
 
 } // namespace
+
+void use_fast_paths(bool on) noexcept {
+    fast_paths = on;
+}
+
 } // namespace vel::fmt
 
 using namespace vel::fmt;
@@ -575,7 +671,9 @@ extern "C" int32_t lsfpv(LsfContext *ctx, char *buffer, uint32_t size, const cha
     va_end(copy);
     if (!ok) return -1;
     const LsfArgList list = {{0, 0}, items};
-    return lsfpd(ctx, buffer, size, format, &list);
+    // The strings of a list read here were measured with strlen.
+    const Handle h(ctx);
+    return print(*h.use, buffer, size, format, &list, true);
 }
 
 // Prints with typed arguments ending with 0.

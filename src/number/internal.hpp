@@ -25,6 +25,13 @@ struct Operand {
     Operand(const Operand &) = delete;
 };
 
+// 100^e, the same value std::pow(100.0, e) gives (looked up for the exponents
+// of finite doubles).
+double pow100(int e) noexcept;
+// The decimal logarithm of a positive finite x truncated toward zero, the same
+// as static_cast<int>(std::log10(x)).
+int truncated_log10(double x) noexcept;
+
 // Encodes a signed 32-bit integer as lnmmin (signed, 4 bytes) does.
 uint32_t from_int32(int32_t value, uint8_t *bytes) noexcept;
 

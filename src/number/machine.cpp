@@ -142,6 +142,68 @@ extern "C" void lnmnur(const uint8_t *num, int32_t len, void *value, uint32_t si
     }
 }
 
+namespace vel::num {
+namespace {
+
+// 100^e as std::pow gives it, for every e lnmren asks for (from the exponent of
+// the smallest subnormal halved, less one, up to max_exp): computed once with
+// std::pow itself, so the values are the same.
+constexpr int pow100_low = -163;
+struct Pow100 {
+    double v[max_exp - pow100_low + 1];
+    Pow100() noexcept {
+        for (int e = pow100_low; e <= max_exp; ++e) v[e - pow100_low] = std::pow(100.0, e);
+    }
+};
+const Pow100 &pow100_table() noexcept {
+    static const Pow100 table;
+    return table;
+}
+
+// 10^j for j from -300 to 308, near enough for the margin below.
+constexpr int pow10_low = -300, pow10_high = 308;
+struct Pow10 {
+    double v[pow10_high - pow10_low + 1];
+    Pow10() noexcept {
+        for (int j = pow10_low; j <= pow10_high; ++j) v[j - pow10_low] = std::pow(10.0, j);
+    }
+};
+const Pow10 &pow10_table() noexcept {
+    static const Pow10 table;
+    return table;
+}
+
+} // namespace
+
+double pow100(int e) noexcept {
+    if (e >= pow100_low && e <= max_exp) return pow100_table().v[e - pow100_low];
+    return std::pow(100.0, e);
+}
+
+// Away from a power of ten (more than a relative 1e-9 from it) log10(x) lies
+// further from the integers than std::log10 can err by many orders, so the
+// power of ten below x tells its truncation; near one, and for magnitudes
+// beyond the table, std::log10 itself decides.
+int truncated_log10(double x) noexcept {
+    if (!(x >= 1e-299 && x < 1e308)) return static_cast<int>(std::log10(x));
+    const Pow10 &p = pow10_table();
+    // 2^b <= x < 2^(b+1) for a normal x, and floor(b log10(2)) from an integer product.
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int b = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    int k = (b * 78913) >> 18;
+    if (k < pow10_low) k = pow10_low;
+    if (k > pow10_high - 1) k = pow10_high - 1;
+    while (k > pow10_low && x < p.v[k - pow10_low]) --k;
+    while (k < pow10_high - 1 && x >= p.v[k + 1 - pow10_low]) ++k;
+    const double below = p.v[k - pow10_low], above = p.v[k + 1 - pow10_low];
+    if (x < below || x >= above || x <= below * (1 + 1e-9) || x * (1 + 1e-9) >= above)
+        return static_cast<int>(std::log10(x));
+    return k >= 0 ? k : k + 1; // toward zero
+}
+
+} // namespace vel::num
+
 extern "C" void lnmren(const void *value, uint32_t size, uint8_t *out, uint32_t *outlen) noexcept {
     // 1. The value and its precision.
     double x = 0.0;
@@ -171,7 +233,7 @@ extern "C" void lnmren(const void *value, uint32_t size, uint8_t *out, uint32_t 
         return;
     }
     // 4. Decimal and base-100 exponents.
-    const int t = static_cast<int>(std::log10(x)); // truncated toward zero
+    const int t = truncated_log10(x); // log10(x) truncated toward zero
     int e = t / 2;
     if (e > max_exp) {
         n = encode_inf(neg, bytes);
@@ -179,7 +241,7 @@ extern "C" void lnmren(const void *value, uint32_t size, uint8_t *out, uint32_t 
         return;
     }
     // 5.
-    if (std::pow(100.0, e) > x) --e;
+    if (pow100(e) > x) --e;
     if (e < min_exp) {
         n = encode_zero(bytes);
         put(out, outlen, bytes, n);
@@ -189,11 +251,13 @@ extern "C" void lnmren(const void *value, uint32_t size, uint8_t *out, uint32_t 
     const int f = (t % 2 != 0 || N % 2 == 0) ? 1 : 0;
     const int p = N / 2 + f;
     // 7. Extraction.
-    double y = x / std::pow(100.0, e);
+    double y = x / pow100(e);
     int d[9];
+    // y stays within [0, 101): its truncation is its floor.
     for (int i = 0; i < p; ++i) {
-        double fl = std::floor(y);
-        d[i] = static_cast<int>(y);
+        const int whole = static_cast<int>(y);
+        const double fl = static_cast<double>(whole);
+        d[i] = whole;
         y = (y - fl) * 100;
         if (y < 0) y += 100;
     }
