@@ -583,6 +583,19 @@ VEL_OUT_OF_LINE void put_initial_capitals(uint8_t *out, const uint8_t *text, uin
     }
 }
 
+// Initial capitals of a name whose bytes are all ASCII letters, in a charset
+// whose case maps take them to the other case by the 0x20 bit: the first
+// byte upper case, the others lower case, then blanks, chosen by a mask over
+// the whole count as for the stored names.
+VEL_OUT_OF_LINE void put_capitalised_letters(uint8_t *out, const uint8_t *text, uint32_t n,
+                                             uint32_t count, uint8_t pad) noexcept {
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t in = name_mask(k, n);
+        out[k] = static_cast<uint8_t>(((text[k] | 0x20u) & in) | (pad & ~in));
+    }
+    if (n > 0) out[0] = static_cast<uint8_t>(text[0] & ~0x20u);
+}
+
 VEL_OUT_OF_LINE void put_as_stored(uint8_t *out, const uint8_t *text, uint32_t n, uint32_t count,
                                    uint8_t pad) noexcept {
     for (uint32_t k = 0; k < count; ++k) {
@@ -610,6 +623,9 @@ struct FastPrinter {
     int32_t first_day = -1; // of the week, fetched when first needed
     // How the names' charset stands to the handle's, found when first needed.
     enum : uint8_t { unknown, same, ascii_compatible, different } name_charset = unknown;
+    // Whether the handle's case maps and universal map are the built-in ones
+    // of a charset whose ASCII letters are plain, found with name_charset.
+    bool plain_letters = false;
 
     FastPrinter(DateCtx *c, const LangId *l, uint32_t room, uint8_t *out) noexcept
         : ctx(c), lang(l), w(out), left(room), upper(locale::upper_map_of(l)),
@@ -755,6 +771,36 @@ struct FastPrinter {
         return ((v0 | v1 | v2) & 0x8080808080808080u) == 0;
     }
 
+    // Whether the bytes of a name of n bytes in a slot are all ASCII letters.
+    // Two words cover the first sixteen bytes (or the whole of a shorter
+    // slot, overlapping); a longer name answers no. Each byte of a word is
+    // tested for the range of the lower-case letters once its 0x20 bit is
+    // set, with the byte's high bit kept out of the sums so that no carry
+    // crosses into its neighbour.
+    template <uint32_t Slot> static bool ascii_letters(const uint8_t *text, uint32_t n) noexcept {
+        static_assert(Slot > 8, "a name slot holds a word");
+        constexpr uint32_t second = Slot >= 16 ? 8 : Slot - 8; // where the second word starts
+        if (n > second + 8) return false;
+        uint64_t v0, v1;
+        std::memcpy(&v0, text, 8);
+        std::memcpy(&v1, text + second, 8);
+        const auto in_name = [n](uint32_t from) noexcept -> uint64_t {
+            if (n <= from) return 0;
+            const uint32_t bytes = n - from;
+            return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+        };
+        constexpr uint64_t highs = 0x8080808080808080u, lows = 0x7F7F7F7F7F7F7F7Fu;
+        constexpr uint64_t each = 0x0101010101010101u;
+        const auto letters = [](uint64_t v) noexcept {
+            const uint64_t x = (v | 0x20 * each) & lows;
+            const uint64_t at_least_a = x + (0x80 - 0x61) * each;
+            const uint64_t past_z = x + (0x80 - 0x7B) * each;
+            return at_least_a & ~past_z & ~v & highs;
+        };
+        return ((~letters(v0) & in_name(0)) & highs) == 0 &&
+               ((~letters(v1) & in_name(second)) & highs) == 0;
+    }
+
     // A name from the slot `index` of a name array (the item table's fields),
     // cased by the modifier and padded with blanks to `longest` when padded;
     // false when the element printers must print it, and then nothing is
@@ -782,11 +828,19 @@ struct FastPrinter {
                         (locale::charset_record(names->text_charset)->flags & LIC_ASCII_BASED)
                     ? ascii_compatible
                     : different;
+            const uint16_t i = lang->charset;
+            if (i < locale::charset_count && locale::plain_ascii_letters[i]) {
+                const CharsetDesc &built_in = locale::charset_block.descs[i];
+                plain_letters = built_in.upper == upper && built_in.lower == lower &&
+                                built_in.to_universal == to_universal;
+            }
         }
         if (name_charset != same && (name_charset == different || !ascii_slot<Slot>(text)))
             return false;
         if (modifier & mod_upper)
             put_upper(w, text, n, count, upper, blank);
+        else if ((modifier & mod_initcap) && plain_letters && ascii_letters<Slot>(text, n))
+            put_capitalised_letters(w, text, n, count, blank);
         else if (modifier & mod_initcap)
             put_initial_capitals(w, text, n, count, upper, lower, to_universal, blank);
         else
