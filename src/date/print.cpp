@@ -585,10 +585,37 @@ VEL_OUT_OF_LINE void put_initial_capitals(uint8_t *out, const uint8_t *text, uin
 
 // Initial capitals of a name whose bytes are all ASCII letters, in a charset
 // whose case maps take them to the other case by the 0x20 bit: the first
-// byte upper case, the others lower case, then blanks, chosen by a mask over
-// the whole count as for the stored names.
+// byte upper case, the others lower case, then blanks up to count. Each byte
+// is a function of its place alone, so the bytes go out as words that may
+// overlap, the last one ending at count; the slot holds count bytes to read
+// at every place (count is below the slot's size).
 VEL_OUT_OF_LINE void put_capitalised_letters(uint8_t *out, const uint8_t *text, uint32_t n,
                                              uint32_t count, uint8_t pad) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (count >= 8) {
+        constexpr uint64_t each = 0x0101010101010101u;
+        const uint64_t pads = pad * each;
+        // The word of output at place `at`: the lowest byte is the first.
+        const auto word = [&](uint32_t at) noexcept {
+            uint64_t t;
+            std::memcpy(&t, text + at, 8);
+            const uint32_t inside = n > at ? n - at : 0;
+            const uint64_t m = inside >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * inside)) - 1;
+            uint64_t v = ((t | 0x20 * each) & m) | (pads & ~m);
+            if (at == 0 && n > 0) v &= ~uint64_t{0x20};
+            return v;
+        };
+        const uint64_t first = word(0);
+        std::memcpy(out, &first, 8);
+        if (count > 16) {
+            const uint64_t middle = word(8);
+            std::memcpy(out + 8, &middle, 8);
+        }
+        const uint64_t last = word(count - 8);
+        std::memcpy(out + count - 8, &last, 8);
+        return;
+    }
+#endif
     for (uint32_t k = 0; k < count; ++k) {
         const uint32_t in = name_mask(k, n);
         out[k] = static_cast<uint8_t>(((text[k] | 0x20u) & in) | (pad & ~in));
@@ -717,6 +744,20 @@ struct FastPrinter {
         uint8_t *const start = w;
         const uint8_t shift = static_cast<uint8_t>(zero - '0');
         uint8_t *at = start + width;
+        // The widths of days, months and the four-digit years, without the loop.
+        if (width == 2 || width == 4) {
+            const uint32_t low = magnitude % 100;
+            at[-2] = static_cast<uint8_t>(digit_pairs.text[2 * low] + shift);
+            at[-1] = static_cast<uint8_t>(digit_pairs.text[2 * low + 1] + shift);
+            if (width == 4) {
+                const uint32_t high = magnitude / 100; // below 100: the width held it
+                start[0] = static_cast<uint8_t>(digit_pairs.text[2 * high] + shift);
+                start[1] = static_cast<uint8_t>(digit_pairs.text[2 * high + 1] + shift);
+            }
+            w = at;
+            left -= width;
+            return true;
+        }
         while (at - start >= 2) {
             const uint32_t pair = magnitude % 100;
             magnitude /= 100;
@@ -835,16 +876,20 @@ struct FastPrinter {
                                 built_in.to_universal == to_universal;
             }
         }
-        if (name_charset != same && (name_charset == different || !ascii_slot<Slot>(text)))
-            return false;
-        if (modifier & mod_upper)
-            put_upper(w, text, n, count, upper, blank);
-        else if ((modifier & mod_initcap) && plain_letters && ascii_letters<Slot>(text, n))
+        if (name_charset == different) return false;
+        // A name of ASCII letters is ASCII, as an ASCII-compatible name must be.
+        if ((modifier & (mod_upper | mod_initcap)) == mod_initcap && plain_letters &&
+            ascii_letters<Slot>(text, n)) {
             put_capitalised_letters(w, text, n, count, blank);
-        else if (modifier & mod_initcap)
-            put_initial_capitals(w, text, n, count, upper, lower, to_universal, blank);
-        else
-            put_as_stored(w, text, n, count, blank);
+        } else {
+            if (name_charset != same && !ascii_slot<Slot>(text)) return false;
+            if (modifier & mod_upper)
+                put_upper(w, text, n, count, upper, blank);
+            else if (modifier & mod_initcap)
+                put_initial_capitals(w, text, n, count, upper, lower, to_universal, blank);
+            else
+                put_as_stored(w, text, n, count, blank);
+        }
         w += count;
         left -= count;
         return true;
