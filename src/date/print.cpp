@@ -962,6 +962,12 @@ DateError print_format_fast(DateCtx *ctx, const LangId *lang, uint8_t *out, uint
                 --f.left;
                 continue;
             }
+            if (bytes == 2 && f.left >= 2 && text[0] != 0 && text[1] != 0) { // ", " and the like
+                std::memcpy(f.w, text, 2);
+                f.w += 2;
+                f.left -= 2;
+                continue;
+            }
             if (bytes <= f.left) {
                 uint8_t *const start = f.w;
                 uint32_t i = 0;
