@@ -583,6 +583,25 @@ VEL_OUT_OF_LINE void put_initial_capitals(uint8_t *out, const uint8_t *text, uin
     }
 }
 
+// The bytes of a little-endian word below place n (all eight from 8 on), by
+// a table rather than by a branch on a length that changes from date to date.
+constexpr uint64_t low_bytes[9] = {0,
+                                   0xFFu,
+                                   0xFFFFu,
+                                   0xFFFFFFu,
+                                   0xFFFFFFFFu,
+                                   0xFFFFFFFFFFu,
+                                   0xFFFFFFFFFFFFu,
+                                   0xFFFFFFFFFFFFFFu,
+                                   ~uint64_t{0}};
+
+// The bytes of the word at place `at` that lie before place n.
+inline uint64_t bytes_before(uint32_t n, uint32_t at) noexcept {
+    const int32_t inside = static_cast<int32_t>(n) - static_cast<int32_t>(at);
+    const int32_t low = inside < 0 ? 0 : inside;
+    return low_bytes[low > 8 ? 8 : low];
+}
+
 // Initial capitals of a name whose bytes are all ASCII letters, in a charset
 // whose case maps take them to the other case by the 0x20 bit: the first
 // byte upper case, the others lower case, then blanks up to count. Each byte
@@ -599,11 +618,10 @@ VEL_OUT_OF_LINE void put_capitalised_letters(uint8_t *out, const uint8_t *text, 
         const auto word = [&](uint32_t at) noexcept {
             uint64_t t;
             std::memcpy(&t, text + at, 8);
-            const uint32_t inside = n > at ? n - at : 0;
-            const uint64_t m = inside >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * inside)) - 1;
-            uint64_t v = ((t | 0x20 * each) & m) | (pads & ~m);
-            if (at == 0 && n > 0) v &= ~uint64_t{0x20};
-            return v;
+            const uint64_t m = bytes_before(n, at);
+            const uint64_t v = ((t | 0x20 * each) & m) | (pads & ~m);
+            // The first byte upper case, when it is the name's.
+            return at == 0 ? v & ~(m & 0x20) : v;
         };
         const uint64_t first = word(0);
         std::memcpy(out, &first, 8);
@@ -825,11 +843,6 @@ struct FastPrinter {
         uint64_t v0, v1;
         std::memcpy(&v0, text, 8);
         std::memcpy(&v1, text + second, 8);
-        const auto in_name = [n](uint32_t from) noexcept -> uint64_t {
-            if (n <= from) return 0;
-            const uint32_t bytes = n - from;
-            return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
-        };
         constexpr uint64_t highs = 0x8080808080808080u, lows = 0x7F7F7F7F7F7F7F7Fu;
         constexpr uint64_t each = 0x0101010101010101u;
         const auto letters = [](uint64_t v) noexcept {
@@ -838,8 +851,9 @@ struct FastPrinter {
             const uint64_t past_z = x + (0x80 - 0x7B) * each;
             return at_least_a & ~past_z & ~v & highs;
         };
-        return ((~letters(v0) & in_name(0)) & highs) == 0 &&
-               ((~letters(v1) & in_name(second)) & highs) == 0;
+        const uint64_t missing = (~letters(v0) & bytes_before(n, 0)) |
+                                 (~letters(v1) & bytes_before(n, second));
+        return (missing & highs) == 0;
     }
 
     // A name from the slot `index` of a name array (the item table's fields),
