@@ -583,6 +583,64 @@ VEL_OUT_OF_LINE void put_initial_capitals(uint8_t *out, const uint8_t *text, uin
     }
 }
 
+// The bytes of a little-endian word below place n (all eight from 8 on), by
+// a table rather than by a branch on a length that changes from date to date.
+constexpr uint64_t low_bytes[9] = {0,
+                                   0xFFu,
+                                   0xFFFFu,
+                                   0xFFFFFFu,
+                                   0xFFFFFFFFu,
+                                   0xFFFFFFFFFFu,
+                                   0xFFFFFFFFFFFFu,
+                                   0xFFFFFFFFFFFFFFu,
+                                   ~uint64_t{0}};
+
+// The bytes of the word at place `at` that lie before place n.
+inline uint64_t bytes_before(uint32_t n, uint32_t at) noexcept {
+    const int32_t inside = static_cast<int32_t>(n) - static_cast<int32_t>(at);
+    const int32_t low = inside < 0 ? 0 : inside;
+    return low_bytes[low > 8 ? 8 : low];
+}
+
+// Initial capitals of a name whose bytes are all ASCII letters, in a charset
+// whose case maps take them to the other case by the 0x20 bit: the first
+// byte upper case, the others lower case, then blanks up to count. Each byte
+// is a function of its place alone, so the bytes go out as words that may
+// overlap, the last one ending at count; the slot holds count bytes to read
+// at every place (count is below the slot's size).
+VEL_OUT_OF_LINE void put_capitalised_letters(uint8_t *out, const uint8_t *text, uint32_t n,
+                                             uint32_t count, uint8_t pad) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (count >= 8) {
+        constexpr uint64_t each = 0x0101010101010101u;
+        const uint64_t pads = pad * each;
+        // The word of output at place `at`: the lowest byte is the first.
+        const auto word = [&](uint32_t at) noexcept {
+            uint64_t t;
+            std::memcpy(&t, text + at, 8);
+            const uint64_t m = bytes_before(n, at);
+            const uint64_t v = ((t | 0x20 * each) & m) | (pads & ~m);
+            // The first byte upper case, when it is the name's.
+            return at == 0 ? v & ~(m & 0x20) : v;
+        };
+        const uint64_t first = word(0);
+        std::memcpy(out, &first, 8);
+        if (count > 16) {
+            const uint64_t middle = word(8);
+            std::memcpy(out + 8, &middle, 8);
+        }
+        const uint64_t last = word(count - 8);
+        std::memcpy(out + count - 8, &last, 8);
+        return;
+    }
+#endif
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t in = name_mask(k, n);
+        out[k] = static_cast<uint8_t>(((text[k] | 0x20u) & in) | (pad & ~in));
+    }
+    if (n > 0) out[0] = static_cast<uint8_t>(text[0] & ~0x20u);
+}
+
 VEL_OUT_OF_LINE void put_as_stored(uint8_t *out, const uint8_t *text, uint32_t n, uint32_t count,
                                    uint8_t pad) noexcept {
     for (uint32_t k = 0; k < count; ++k) {
@@ -610,6 +668,9 @@ struct FastPrinter {
     int32_t first_day = -1; // of the week, fetched when first needed
     // How the names' charset stands to the handle's, found when first needed.
     enum : uint8_t { unknown, same, ascii_compatible, different } name_charset = unknown;
+    // Whether the handle's case maps and universal map are the built-in ones
+    // of a charset whose ASCII letters are plain, found with name_charset.
+    bool plain_letters = false;
 
     FastPrinter(DateCtx *c, const LangId *l, uint32_t room, uint8_t *out) noexcept
         : ctx(c), lang(l), w(out), left(room), upper(locale::upper_map_of(l)),
@@ -701,6 +762,20 @@ struct FastPrinter {
         uint8_t *const start = w;
         const uint8_t shift = static_cast<uint8_t>(zero - '0');
         uint8_t *at = start + width;
+        // The widths of days, months and the four-digit years, without the loop.
+        if (width == 2 || width == 4) {
+            const uint32_t low = magnitude % 100;
+            at[-2] = static_cast<uint8_t>(digit_pairs.text[2 * low] + shift);
+            at[-1] = static_cast<uint8_t>(digit_pairs.text[2 * low + 1] + shift);
+            if (width == 4) {
+                const uint32_t high = magnitude / 100; // below 100: the width held it
+                start[0] = static_cast<uint8_t>(digit_pairs.text[2 * high] + shift);
+                start[1] = static_cast<uint8_t>(digit_pairs.text[2 * high + 1] + shift);
+            }
+            w = at;
+            left -= width;
+            return true;
+        }
         while (at - start >= 2) {
             const uint32_t pair = magnitude % 100;
             magnitude /= 100;
@@ -755,6 +830,32 @@ struct FastPrinter {
         return ((v0 | v1 | v2) & 0x8080808080808080u) == 0;
     }
 
+    // Whether the bytes of a name of n bytes in a slot are all ASCII letters.
+    // Two words cover the first sixteen bytes (or the whole of a shorter
+    // slot, overlapping); a longer name answers no. Each byte of a word is
+    // tested for the range of the lower-case letters once its 0x20 bit is
+    // set, with the byte's high bit kept out of the sums so that no carry
+    // crosses into its neighbour.
+    template <uint32_t Slot> static bool ascii_letters(const uint8_t *text, uint32_t n) noexcept {
+        static_assert(Slot > 8, "a name slot holds a word");
+        constexpr uint32_t second = Slot >= 16 ? 8 : Slot - 8; // where the second word starts
+        if (n > second + 8) return false;
+        uint64_t v0, v1;
+        std::memcpy(&v0, text, 8);
+        std::memcpy(&v1, text + second, 8);
+        constexpr uint64_t highs = 0x8080808080808080u, lows = 0x7F7F7F7F7F7F7F7Fu;
+        constexpr uint64_t each = 0x0101010101010101u;
+        const auto letters = [](uint64_t v) noexcept {
+            const uint64_t x = (v | 0x20 * each) & lows;
+            const uint64_t at_least_a = x + (0x80 - 0x61) * each;
+            const uint64_t past_z = x + (0x80 - 0x7B) * each;
+            return at_least_a & ~past_z & ~v & highs;
+        };
+        const uint64_t missing = (~letters(v0) & bytes_before(n, 0)) |
+                                 (~letters(v1) & bytes_before(n, second));
+        return (missing & highs) == 0;
+    }
+
     // A name from the slot `index` of a name array (the item table's fields),
     // cased by the modifier and padded with blanks to `longest` when padded;
     // false when the element printers must print it, and then nothing is
@@ -782,15 +883,27 @@ struct FastPrinter {
                         (locale::charset_record(names->text_charset)->flags & LIC_ASCII_BASED)
                     ? ascii_compatible
                     : different;
+            const uint16_t i = lang->charset;
+            if (i < locale::charset_count && locale::plain_ascii_letters[i]) {
+                const CharsetDesc &built_in = locale::charset_block.descs[i];
+                plain_letters = built_in.upper == upper && built_in.lower == lower &&
+                                built_in.to_universal == to_universal;
+            }
         }
-        if (name_charset != same && (name_charset == different || !ascii_slot<Slot>(text)))
-            return false;
-        if (modifier & mod_upper)
-            put_upper(w, text, n, count, upper, blank);
-        else if (modifier & mod_initcap)
-            put_initial_capitals(w, text, n, count, upper, lower, to_universal, blank);
-        else
-            put_as_stored(w, text, n, count, blank);
+        if (name_charset == different) return false;
+        // A name of ASCII letters is ASCII, as an ASCII-compatible name must be.
+        if ((modifier & (mod_upper | mod_initcap)) == mod_initcap && plain_letters &&
+            ascii_letters<Slot>(text, n)) {
+            put_capitalised_letters(w, text, n, count, blank);
+        } else {
+            if (name_charset != same && !ascii_slot<Slot>(text)) return false;
+            if (modifier & mod_upper)
+                put_upper(w, text, n, count, upper, blank);
+            else if (modifier & mod_initcap)
+                put_initial_capitals(w, text, n, count, upper, lower, to_universal, blank);
+            else
+                put_as_stored(w, text, n, count, blank);
+        }
         w += count;
         left -= count;
         return true;
@@ -861,6 +974,12 @@ DateError print_format_fast(DateCtx *ctx, const LangId *lang, uint8_t *out, uint
             if (bytes == 1 && f.left >= 1 && text[0] != 0) { // a separator
                 *f.w++ = text[0];
                 --f.left;
+                continue;
+            }
+            if (bytes == 2 && f.left >= 2 && text[0] != 0 && text[1] != 0) { // ", " and the like
+                std::memcpy(f.w, text, 2);
+                f.w += 2;
+                f.left -= 2;
                 continue;
             }
             if (bytes <= f.left) {

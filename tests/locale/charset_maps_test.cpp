@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "locale/tables/charsets.hpp"
 #include "locale/tables/universal.hpp"
 #include "test_support.hpp"
 #include "velmnt23/locale.h"
@@ -34,6 +35,31 @@ TEST(CharsetMaps, Latin1Row) {
         // The row's codes are the Latin-1 characters themselves.
         EXPECT_EQ(vel::locale::universal_scalar(upper_half[b - 0xA0]), b) << std::hex << b;
     }
+}
+
+// The flag the date printer relies on to capitalise ASCII names without
+// classifying each byte: set exactly where the tables give it, recomputed
+// here from the maps and the classes themselves.
+TEST(CharsetMaps, PlainAsciiLettersFlagMatchesTheTables) {
+    for (size_t i = 0; i < vel::locale::charset_count; ++i) {
+        const CharsetDesc &d = vel::locale::charset_block.descs[i];
+        bool plain = (d.flags & LIC_SINGLE_BYTE) && d.upper && d.lower && d.to_universal;
+        for (unsigned b = 0x41; plain && b <= 0x5A; ++b) {
+            const unsigned small = b + 0x20;
+            const auto letter = [&](unsigned byte) {
+                const uint16_t u = d.to_universal[byte];
+                return u < 1000 && (liclas[u] & (LIC_UPPER | LIC_LOWER)) != 0;
+            };
+            plain = letter(b) && letter(small) && d.upper[b] == b && d.lower[b] == small &&
+                    d.upper[small] == b && d.lower[small] == small;
+        }
+        EXPECT_EQ(vel::locale::plain_ascii_letters[i] != 0, plain) << d.name;
+    }
+    // US7ASCII and the Latin charsets have it; the EBCDIC ones cannot.
+    EXPECT_TRUE(vel::locale::plain_ascii_letters[expect_charset("US7ASCII") -
+                                                 vel::locale::charset_block.descs]);
+    EXPECT_FALSE(vel::locale::plain_ascii_letters[expect_charset("WE8EBCDIC500") -
+                                                  vel::locale::charset_block.descs]);
 }
 
 TEST(CharsetMaps, AsciiBelow128InEveryAsciiCharset) {

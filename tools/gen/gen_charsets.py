@@ -126,6 +126,30 @@ def single_byte_tables(cs):
     return upper, lower, to_u, from_u, report
 
 
+def universal_classes():
+    """code -> class flags (the liclas bits) from tools/gen/data/universal.tsv."""
+    classes = {}
+    with open(charmaps.UNIVERSAL_TSV, encoding="utf-8") as f:
+        for line in f:
+            if not line.strip() or line.startswith("#"):
+                continue
+            code, _scalar, flags = line.rstrip("\n").split("\t")[:3]
+            classes[int(code)] = int(flags, 16)
+    return classes
+
+
+def plain_ascii_letters(upper, lower, to_u, classes):
+    """Whether the bytes of the ASCII letters are letters of the charset, and its case maps
+    take each to the other case by the 0x20 bit and leave it alone in its own case."""
+    for b in range(0x41, 0x5B):
+        small = b + 0x20
+        if not (classes.get(to_u[b], 0) & 0x03 and classes.get(to_u[small], 0) & 0x03):
+            return False
+        if upper[b] != b or lower[b] != small or upper[small] != b or lower[small] != small:
+            return False
+    return True
+
+
 def budget_summary(singles):
     """A comment block: how the universal code's ranges are used, and every byte whose
     character got no code (so it is no character in our tables)."""
@@ -351,6 +375,17 @@ def main():
     lines.append("};")
     lines.append("")
 
+    classes = universal_classes()
+    plain = {c.index: plain_ascii_letters(*single_byte_tables(c)[:3], classes) for c in singles}
+    lines.append("// 1 for each charset, by charset index, whose bytes 0x41-0x5A and 0x61-0x7A are")
+    lines.append("// letters (by the class of their universal code) and whose case maps take each of")
+    lines.append("// them to the other case by the 0x20 bit and leave it alone in its own case; 0")
+    lines.append("// for every other charset (multibyte ones included).")
+    lines.append("const uint8_t plain_ascii_letters[%d] = {" % len(charsets))
+    for i in range(0, len(charsets), 16):
+        lines.append("    " + ", ".join("1" if plain.get(c.index) else "0" for c in charsets[i:i + 16]) + ",")
+    lines.append("};")
+    lines.append("")
     lines.append("// lictbn: the charset table, charset-index order, ended by a null pointer.")
     lines.append("extern \"C\" VELMNT23_API const CharsetDesc *const lictbn[] = {")
     for c in charsets:

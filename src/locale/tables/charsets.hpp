@@ -32,6 +32,11 @@ struct CharsetBlock {
 
 extern const CharsetBlock charset_block;
 
+// By charset index: 1 where the bytes of the ASCII letters are letters of the
+// charset and its case maps (in charset_block) turn each into the other case
+// by the 0x20 bit, leaving it alone in its own case; 0 elsewhere.
+extern const uint8_t plain_ascii_letters[charset_count];
+
 // The offset of a table or descriptor field from the first descriptor (where licbas
 // points unless a caller has moved it), as a LangId stores its references.
 inline uint32_t offset_from_base(const void *p) noexcept {
