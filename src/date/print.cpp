@@ -365,7 +365,9 @@ DateError print_text(Printer &p, const DateRec &d, uint8_t code, uint8_t modifie
         if (len == 0) return err::no_format;
         n = from_ascii(p.lang, roman, len, buf);
     } else {
-        const uint8_t item_code = code == el_a_m ? el_am : code == el_a_d ? el_ad : code;
+        const uint8_t item_code = code == el_a_m   ? uint8_t{el_am}
+                                  : code == el_a_d ? uint8_t{el_ad}
+                                                   : code;
         const int32_t item = item_of(p.ctx, d, item_code);
         if (item < 0 || !p.lang) return err::no_format;
         const uint8_t *stored = nullptr;
