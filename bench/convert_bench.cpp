@@ -91,76 +91,70 @@ void run(const Pair &p) {
     const CharsetDesc *to = lihchtoid(p.ours_to, static_cast<uint32_t>(std::strlen(p.ours_to)));
     NlsStatus st;
     std::memset(&st, 0, sizeof st);
-    const double t_ours = best_seconds(
-        [&] {
-            return static_cast<size_t>(ligcnv(out.data(), to, static_cast<uint32_t>(out.size()),
-                                              text.data(), from, static_cast<uint32_t>(text.size()),
-                                              &st));
-        },
-        &n_ours);
-    const Bytes ours_out(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n_ours));
+    const auto ours = [&] {
+        return static_cast<size_t>(ligcnv(out.data(), to, static_cast<uint32_t>(out.size()),
+                                          text.data(), from, static_cast<uint32_t>(text.size()),
+                                          &st));
+    };
 
     iconv_t cd = iconv_open(p.iconv_to, p.iconv_from);
-    const double t_iconv = best_seconds(
-        [&] {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            char *in = reinterpret_cast<char *>(const_cast<uint8_t *>(text.data()));
-            char *o = reinterpret_cast<char *>(out.data());
-            size_t il = text.size(), ol = out.size();
-            while (il > 0) {
-                if (iconv(cd, &in, &il, &o, &ol) == static_cast<size_t>(-1)) {
-                    ++in; // skip what iconv cannot convert, as -c does
-                    --il;
-                }
+    const auto with_iconv = [&] {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char *in = reinterpret_cast<char *>(const_cast<uint8_t *>(text.data()));
+        char *o = reinterpret_cast<char *>(out.data());
+        size_t il = text.size(), ol = out.size();
+        while (il > 0) {
+            if (iconv(cd, &in, &il, &o, &ol) == static_cast<size_t>(-1)) {
+                ++in; // skip what iconv cannot convert, as -c does
+                --il;
             }
-            iconv(cd, nullptr, nullptr, &o, &ol);
-            return out.size() - ol;
-        },
-        &n_iconv);
-    iconv_close(cd);
+        }
+        iconv(cd, nullptr, nullptr, &o, &ol);
+        return out.size() - ol;
+    };
 
-    double t_icu = 0;
+    UConverter *src = nullptr, *dst = nullptr;
     if (p.icu_from) {
         UErrorCode err = U_ZERO_ERROR;
-        UConverter *src = ucnv_open(p.icu_from, &err);
-        UConverter *dst = ucnv_open(p.icu_to, &err);
-        if (U_FAILURE(err)) {
-            std::printf("  ICU converter unavailable (%s)\n", u_errorName(err));
-        } else {
-            UChar pivot[1024];
-            t_icu = best_seconds(
-                [&] {
-                    UErrorCode e = U_ZERO_ERROR;
-                    char *o = reinterpret_cast<char *>(out.data());
-                    const char *in = reinterpret_cast<const char *>(text.data());
-                    UChar *ps = pivot, *pt = pivot;
-                    ucnv_convertEx(dst, src, &o, reinterpret_cast<char *>(out.data() + out.size()),
-                                   &in, in + text.size(), pivot, &ps, &pt, pivot + 1024, true, true,
-                                   &e);
-                    return static_cast<size_t>(o - reinterpret_cast<char *>(out.data()));
-                },
-                &n_icu);
-        }
-        ucnv_close(src);
-        ucnv_close(dst);
+        src = ucnv_open(p.icu_from, &err);
+        dst = ucnv_open(p.icu_to, &err);
+        if (U_FAILURE(err)) std::printf("  ICU converter unavailable (%s)\n", u_errorName(err));
+        if (U_FAILURE(err)) ucnv_close(src), ucnv_close(dst), src = dst = nullptr;
     }
+    UChar pivot[1024];
+    const auto with_icu = [&] {
+        UErrorCode e = U_ZERO_ERROR;
+        char *o = reinterpret_cast<char *>(out.data());
+        const char *in = reinterpret_cast<const char *>(text.data());
+        UChar *ps = pivot, *pt = pivot;
+        ucnv_convertEx(dst, src, &o, reinterpret_cast<char *>(out.data() + out.size()), &in,
+                       in + text.size(), pivot, &ps, &pt, pivot + 1024, true, true, &e);
+        return static_cast<size_t>(o - reinterpret_cast<char *>(out.data()));
+    };
 
-    double t_table = 0;
-    if (p.single_byte) {
-        uint8_t table[256];
-        for (int b = 0; b < 256; ++b) {
-            const uint16_t u = from->to_universal[b];
-            table[b] = to->from_universal[u < 1000 ? u : 128];
-        }
-        t_table = best_seconds(
-            [&] {
-                const uint8_t *s = text.data();
-                uint8_t *d = out.data();
-                for (size_t i = 0, n = text.size(); i < n; ++i) d[i] = table[s[i]];
-                return text.size();
-            },
-            &n_table);
+    uint8_t table[256] = {};
+    for (int b = 0; p.single_byte && b < 256; ++b) {
+        const uint16_t u = from->to_universal[b];
+        table[b] = to->from_universal[u < 1000 ? u : 128];
     }
+    const auto with_table = [&] {
+        const uint8_t *s = text.data();
+        uint8_t *d = out.data();
+        for (size_t i = 0, n = text.size(); i < n; ++i) d[i] = table[s[i]];
+        return text.size();
+    };
+
+    // Three rounds, every side in turn, each keeping its fastest: a change of the
+    // machine's load then meets every side alike.
+    double t_ours = 1e9, t_iconv = 1e9, t_icu = src ? 1e9 : 0, t_table = p.single_byte ? 1e9 : 0;
+    for (int round = 0; round < 3; ++round) {
+        t_ours = std::min(t_ours, best_seconds(ours, &n_ours));
+        t_iconv = std::min(t_iconv, best_seconds(with_iconv, &n_iconv));
+        if (src) t_icu = std::min(t_icu, best_seconds(with_icu, &n_icu));
+        if (p.single_byte) t_table = std::min(t_table, best_seconds(with_table, &n_table));
+    }
+    iconv_close(cd);
+    if (src) ucnv_close(src), ucnv_close(dst);
 
     const double mib = static_cast<double>(text.size()) / (1 << 20);
     std::printf("%s (%zu bytes in)\n", p.title, text.size());
