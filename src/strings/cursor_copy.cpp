@@ -6,6 +6,17 @@
 namespace vel::strings {
 namespace {
 
+// After a character that ended at i: a shift byte that follows it is taken into
+// the input state and stepped over (a shift-in only after a character other than
+// the zero byte).
+inline void take_following_shift(const uint8_t *s, uint32_t count, uint8_t so, uint8_t si,
+                                 uint8_t last, uint32_t &i, bool &in) noexcept {
+    if (i < count && (s[i] == so || (s[i] == si && last != 0))) {
+        in = s[i] == so;
+        ++i;
+    }
+}
+
 bool is_letter_byte(const LangId *lang, uint8_t b) noexcept {
     const uint16_t *to_u = locale::to_universal_of(lang);
     const uint16_t u = to_u ? to_u[b] : b;
@@ -91,10 +102,7 @@ uint32_t cursor_copy_chars(CharCursor *dest, uint32_t room, CharCursor *src, uin
             for (uint32_t k = 0; k < width; ++k) d[w++] = s[i + k];
             i += width;
             const uint8_t last = s[i - 1];
-            if (i < count && (s[i] == so || (s[i] == si && last != 0))) {
-                in = s[i] == so;
-                ++i;
-            }
+            take_following_shift(s, count, so, si, last, i, in);
             if (last == 0) break;
         }
         src->shifted = in ? 1 : 0;
@@ -174,10 +182,7 @@ uint32_t copy_columns(CharCursor *dest, uint32_t room, CharCursor *src, uint32_t
             i += len;
             used += cols;
             const uint8_t last = s[i - 1];
-            if (shift_based && i < count && (s[i] == so || (s[i] == si && last != 0))) {
-                in = s[i] == so;
-                ++i;
-            }
+            if (shift_based) take_following_shift(s, count, so, si, last, i, in);
             if (last == 0) {
                 stopped_at_zero = true;
                 break;
@@ -294,10 +299,7 @@ uint32_t copy_capitalized(CharCursor *dest, uint32_t room, CharCursor *src, uint
             i += len;
             up = letter ? false : !digit;
             const uint8_t last = s[i - 1];
-            if (shift_based && i < count && (s[i] == so || (s[i] == si && last != 0))) {
-                in = s[i] == so;
-                ++i;
-            }
+            if (shift_based) take_following_shift(s, count, so, si, last, i, in);
             if (last == 0) break;
         }
         src->shifted = in ? 1 : 0;
