@@ -117,19 +117,22 @@ struct Writer {
     // A single byte; in a shift-based charset a byte with the value of a
     // shift byte (a control of the source) cannot be a character and is
     // written as "?".
+    // The shift byte is stored whatever the state and kept only when the state
+    // changes: in text that mixes both widths that is cheaper than a branch.
+    // The caller leaves room for the longest character, so the store is in bounds.
     inline void byte(uint32_t b) noexcept {
         if (stateful) {
-            if (shifted) {
-                *p++ = shift_in;
-                shifted = 0;
-            }
+            *p = shift_in;
+            p += shifted != 0;
+            shifted = 0;
             if (b == shift_in || b == shift_out) b = question;
         }
         *p++ = static_cast<uint8_t>(b);
     }
     inline void pair(uint32_t code) noexcept {
-        if (stateful && !shifted) {
-            *p++ = shift_out;
+        if (stateful) {
+            *p = shift_out;
+            p += shifted == 0;
             shifted = 1;
         }
         p[0] = static_cast<uint8_t>(code >> 8);

@@ -37,14 +37,58 @@ inline uint32_t finish(CharCursor *out, CharCursor *in, const Writer &w, const R
     return static_cast<uint32_t>(w.p - out->pos);
 }
 
+// The part of a Shift-JIS lead byte's codes that one of the four range tables
+// holds: the table entry of its first code, that code, and how many follow.
+struct SjisRow {
+    const uint16_t *table;
+    uint32_t first, count;
+};
+struct SjisRows {
+    SjisRow row[256];
+};
+constexpr SjisRows sjis_rows_of() noexcept {
+    struct Range {
+        const uint16_t *table;
+        uint32_t first, last;
+    };
+    constexpr Range ranges[] = {{sjis_to_host_1, 0x8140, 0x859F},
+                                {sjis_to_host_2, 0x8890, 0x9FFF},
+                                {sjis_to_host_3, 0xE040, 0xEAAF},
+                                {sjis_to_host_4, 0xF040, 0xFC46}};
+    SjisRows rows{};
+    for (const Range &r : ranges)
+        for (uint32_t lead = r.first >> 8; lead <= r.last >> 8; ++lead) {
+            const uint32_t first = lead << 8 > r.first ? lead << 8 : r.first;
+            const uint32_t last = (lead << 8 | 0xFF) < r.last ? lead << 8 | 0xFF : r.last;
+            rows.row[lead] = {r.table + (first - r.first), first, last - first + 1};
+        }
+    return rows;
+}
+// The range tables by lead byte: one look-up in place of a chain of range tests.
+constexpr SjisRows sjis_rows = sjis_rows_of();
+
 // A Shift-JIS double-byte code through the four range tables to the host code.
 inline uint32_t sjis_host(uint32_t c) noexcept {
-    if (c >= 0x8140 && c <= 0x859F) return sjis_to_host_1[c - 0x8140];
-    if (c >= 0x8890 && c <= 0x9FFF) return sjis_to_host_2[c - 0x8890];
-    if (c >= 0xE040 && c <= 0xEAAF) return sjis_to_host_3[c - 0xE040];
-    if (c >= 0xF040 && c <= 0xFC46) return sjis_to_host_4[c - 0xF040];
-    return 0x426F;
+    const SjisRow &row = sjis_rows.row[(c >> 8) & 0xFF];
+    const uint32_t k = c - row.first;
+    return k < row.count ? row.table[k] : 0x426F;
 }
+
+// A Shift-JIS single byte to the host's: ASCII and the half-width katakana
+// through their tables, any other byte "?". One table, so no branch on the
+// kind of byte.
+struct ByteMap {
+    uint8_t to[256];
+};
+constexpr ByteMap sjis_single_host_of() noexcept {
+    ByteMap m{};
+    for (uint32_t b = 0; b < 256; ++b)
+        m.to[b] = b < 0x80                ? ascii_to_ebcdic_ja[b]
+                  : b >= 0xA1 && b <= 0xDF ? katakana_to_ebcdic_ja[b]
+                                           : uint8_t{0x6F};
+    return m;
+}
+constexpr ByteMap sjis_single_host = sjis_single_host_of();
 
 // A Japanese host double-byte code to Shift-JIS.
 inline uint32_t host_sjis(uint32_t c) noexcept {
@@ -277,14 +321,7 @@ uint32_t rs2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
 uint32_t rs2i(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
         out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(sjis_host(c)); },
-        [](Writer &w, uint32_t b) {
-            if (b < 0x80)
-                w.byte(ascii_to_ebcdic_ja[b]);
-            else if (b >= 0xA1 && b <= 0xDF)
-                w.byte(katakana_to_ebcdic_ja[b]);
-            else
-                w.byte(0x6F);
-        });
+        [](Writer &w, uint32_t b) { w.byte(sjis_single_host.to[b]); });
 }
 
 uint32_t rs2t(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
