@@ -2,6 +2,8 @@
 // are indexed by. The mapping tables are generated (tools/gen/gen_convert.py).
 #include "convert/convert.hpp"
 
+#include <type_traits>
+
 namespace vel::convert {
 namespace {
 
@@ -46,6 +48,8 @@ struct SjisRow {
 struct SjisRows {
     SjisRow row[256];
 };
+// The table of a lead byte that has no codes: its one entry is never used.
+constexpr uint16_t no_host_code = 0x426F;
 constexpr SjisRows sjis_rows_of() noexcept {
     struct Range {
         const uint16_t *table;
@@ -56,6 +60,7 @@ constexpr SjisRows sjis_rows_of() noexcept {
                                 {sjis_to_host_3, 0xE040, 0xEAAF},
                                 {sjis_to_host_4, 0xF040, 0xFC46}};
     SjisRows rows{};
+    for (SjisRow &row : rows.row) row = {&no_host_code, 0, 0};
     for (const Range &r : ranges)
         for (uint32_t lead = r.first >> 8; lead <= r.last >> 8; ++lead) {
             const uint32_t first = lead << 8 > r.first ? lead << 8 : r.first;
@@ -68,10 +73,15 @@ constexpr SjisRows sjis_rows_of() noexcept {
 constexpr SjisRows sjis_rows = sjis_rows_of();
 
 // A Shift-JIS double-byte code through the four range tables to the host code.
+// A code outside the tables reads the row's first entry and is then replaced:
+// no branch, so that text mixing single bytes with the ones a fast step also
+// looks up here does not pay for a guess.
 inline uint32_t sjis_host(uint32_t c) noexcept {
     const SjisRow &row = sjis_rows.row[(c >> 8) & 0xFF];
     const uint32_t k = c - row.first;
-    return k < row.count ? row.table[k] : 0x426F;
+    const uint32_t inside = k < row.count;
+    const uint32_t v = row.table[k & (0u - inside)];
+    return v ^ ((v ^ 0x426Fu) & (inside - 1));
 }
 
 // A Shift-JIS single byte to the host's: ASCII and the half-width katakana
@@ -186,15 +196,61 @@ template <typename Emit> inline bool write_whole(Writer &w, Emit &&emit) noexcep
     return true;
 }
 
+// What a converter's fast step needs of the two sides: the input's class
+// table and the output's shift bytes.
+struct FastSides {
+    const uint16_t *classes;
+    bool stateful;
+    uint8_t shift_in, shift_out, question;
+};
+
+// No fast step: every character takes the general path.
+struct NoFastStep {
+    bool operator()(const FastSides &, const uint8_t *&, uint8_t *&, uint32_t &) const noexcept {
+        return false;
+    }
+};
+
+// Runs a converter's fast step over the characters at the reader while the
+// input holds a character of the longest width and the output room for the
+// longest character; the positions and the output's state are kept in locals
+// meanwhile. Returns how many characters it took (at most n).
+template <typename Fast>
+inline uint32_t run_fast(Reader &r, Writer &w, uint32_t n, Fast &fast) noexcept {
+    if (r.end - r.p < 4 || w.room() < Writer::max_char) return 0;
+    const FastSides sides{r.classes, w.stateful, w.shift_in, w.shift_out, w.question};
+    const uint8_t *p = r.p;
+    const uint8_t *const p_last = r.end - 4;
+    uint8_t *q = w.p;
+    uint8_t *const q_last = w.end - Writer::max_char;
+    uint32_t shifted = w.shifted != 0, k = 0;
+    while (k < n && p <= p_last && q <= q_last && fast(sides, p, q, shifted)) ++k;
+    r.p = p;
+    w.p = q;
+    if (k) w.shifted = shifted;
+    return k;
+}
+
 // The converters of the host family share their shape: a double-byte
 // character through one mapping, a single byte through another.
-template <typename Double, typename Single>
+//
+// A converter may add a fast step for text told apart by its lead bytes
+// (fast(sides, p, q, shifted)): it converts the character at p to q without
+// branching on the character's kind and moves both, or returns false, moving
+// nothing, for a character the general path must take. Its bytes and states
+// are those the general path gives.
+template <typename Double, typename Single, typename Fast = NoFastStep>
 inline uint32_t map_characters(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr,
-                               Double dbl, Single sgl) noexcept {
+                               Double dbl, Single sgl, Fast fast = {}) noexcept {
     Reader r(in);
     Writer w(out);
+    constexpr bool has_fast = !std::is_same_v<Fast, NoFastStep>;
+    const bool fast_ok = has_fast && r.classes && !r.stateful;
     uint32_t code, i = 0;
-    for (; i < n; ++i) {
+    for (;;) {
+        if constexpr (has_fast)
+            if (fast_ok) i += run_fast(r, w, n - i, fast);
+        if (i >= n) break;
         const uint8_t *at = r.p;
         const uint32_t state = r.shifted;
         const uint32_t len = r.next(code);
@@ -210,6 +266,7 @@ inline uint32_t map_characters(CharCursor *out, CharCursor *in, uint32_t n, Prog
             r.shifted = state;
             break;
         }
+        ++i;
     }
     return finish(out, in, w, r, pr, i);
 }
@@ -258,6 +315,17 @@ uint32_t rj2a(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
 
+// The Shift-JIS code of a JIS X 0208 character of EUC (lead 0xA1 to 0xFE).
+// Written with masks, not conditions: the compiler would branch on them, and
+// in Japanese text they go either way.
+inline uint32_t euc_sjis(uint32_t l, uint32_t t) noexcept {
+    uint32_t t2 = (t & 0x7F) + 125 - 94 * (l & 1);
+    t2 += t2 >= 127;
+    uint32_t l2 = ((l & 0x7F) - 0x21) / 2 + 129;
+    l2 += 64 & (0u - (l2 > 159));
+    return ((l2 & 0xFF) << 8) | (t2 & 0xFF);
+}
+
 uint32_t rj2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
         out, in, n, pr,
@@ -277,11 +345,7 @@ uint32_t rj2s(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
                 w.pair(0x8148);
                 return;
             }
-            uint32_t t2 = (t & 0x7F) + ((l & 1) ? 31 : 125);
-            if (t2 >= 127) ++t2;
-            uint32_t l2 = ((l & 0x7F) - 0x21) / 2 + 129;
-            if (l2 > 159) l2 += 64;
-            w.pair(((l2 & 0xFF) << 8) | (t2 & 0xFF));
+            w.pair(euc_sjis(l, t));
         },
         [](Writer &w, uint32_t b) { w.byte(b); });
 }
@@ -321,7 +385,32 @@ uint32_t rs2j(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcep
 uint32_t rs2i(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {
     return map_characters(
         out, in, n, pr, [](Writer &w, uint32_t c, uint32_t) { w.pair(sjis_host(c)); },
-        [](Writer &w, uint32_t b) { w.byte(sjis_single_host.to[b]); });
+        [](Writer &w, uint32_t b) { w.byte(sjis_single_host.to[b]); },
+        // A single byte or a double-byte character, with the shift byte a
+        // change of width needs, chosen rather than branched to.
+        [](const FastSides &sides, const uint8_t *&p, uint8_t *&q, uint32_t &shifted) {
+            const uint32_t b = p[0];
+            const uint32_t len = (sides.classes[b] & 3u) + 1u;
+            if (len > 2) return false;
+            const uint32_t two = len - 1;
+            const uint32_t pair = sjis_host(b << 8 | p[1]);
+            uint32_t one = sjis_single_host.to[b];
+            if (sides.stateful) {
+                if (one == sides.shift_in || one == sides.shift_out) one = sides.question;
+                uint32_t shift = sides.shift_in;
+                shift ^= (shift ^ sides.shift_out) & (0u - two);
+                q[0] = static_cast<uint8_t>(shift);
+                q += two ^ shifted;
+                shifted = two;
+            }
+            uint32_t first = one;
+            first ^= (first ^ (pair >> 8)) & (0u - two);
+            q[0] = static_cast<uint8_t>(first);
+            q[1] = static_cast<uint8_t>(pair);
+            q += 1 + two;
+            p += len;
+            return true;
+        });
 }
 
 uint32_t rs2t(CharCursor *out, CharCursor *in, uint32_t n, Progress *pr) noexcept {

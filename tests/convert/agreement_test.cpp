@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "convert_helpers.hpp"
@@ -169,6 +171,45 @@ TEST(Agreement, EveryCharacterAgreesWithIconv) {
         EXPECT_GT(agreed, 0u) << p.data;
         std::printf("%-16s %6u agree with iconv, %5u excepted, %5u replaced, %4u listed twice\n",
                     p.data, agreed, excepted, replaced, duplicates);
+    }
+}
+
+// A long text of every code in a shuffled order, with single bytes among them,
+// converts as its characters one by one: what a converter makes of a
+// character never depends on its neighbours, whichever of its paths (a
+// character near the end of a chunk, or one inside a long run) takes it.
+TEST(Agreement, ATextConvertsAsItsCharactersOneByOne) {
+    for (const Pair &p : pairs) {
+        const auto expected = load(p.data);
+        std::vector<uint32_t> codes;
+        for (const auto &entry : expected) codes.push_back(entry.first);
+        for (uint32_t b = 0x21; b <= 0x7E; ++b) codes.insert(codes.end(), 40, b);
+        std::shuffle(codes.begin(), codes.end(), std::mt19937(11));
+        const bool host_out = std::strstr(p.to, "DBCS") || std::strstr(p.to, "930");
+
+        Bytes text, joined;
+        bool shifted = false;
+        NlsStatus st = fresh_status();
+        for (const uint32_t code : codes) {
+            const Bytes in = encode(code, p.host_in);
+            text.insert(text.end(), in.begin(), in.end());
+            Bytes one = convert(p.to, p.from, in, 16, st);
+            if (host_out) {
+                const bool two = std::find(one.begin(), one.end(), 0x0E) != one.end();
+                one.erase(std::remove_if(one.begin(), one.end(),
+                                         [](uint8_t x) { return x == 0x0E || x == 0x0F; }),
+                          one.end());
+                if (two != shifted) joined.push_back(two ? 0x0E : 0x0F);
+                shifted = two;
+            }
+            joined.insert(joined.end(), one.begin(), one.end());
+        }
+        if (shifted) joined.push_back(0x0F);
+        const Bytes whole = convert(p.to, p.from, text);
+        ASSERT_EQ(whole.size(), joined.size()) << p.data;
+        const auto at = std::mismatch(whole.begin(), whole.end(), joined.begin());
+        EXPECT_TRUE(at.first == whole.end())
+            << p.data << ": the whole text differs at byte " << (at.first - whole.begin());
     }
 }
 
