@@ -183,6 +183,12 @@ TEST(VelnlsConvertOptions, ReplacedCharactersAreReportedLeftOutOrAStop) {
          "A\xB0\xA1"
          "BC\xA1\xA9",
          "A\xB0\xA1", "2 characters %s, the first at byte 3", 3},
+        // A character met again after it was found replaced is found again.
+        {"JA16SJIS", "JA16EUC", "A\xEA\xA4"
+                                "B\xEA\xA4",
+         "A\xA1\xA9"
+         "B\xA1\xA9",
+         "AB", "A", "2 characters %s, the first at byte 1", 1},
         // A stateful source: the unmapped double-byte 0x7F7F, inside a shifted run.
         {"JA16DBCS", "JA16SJIS", "\xC1\x0E\x45\x62\x7F\x7F\x42\x6F\x0F\xC2",
          "A\x93\xFA\x81\x48\x81\x48"

@@ -193,31 +193,27 @@ class BlockConverter {
             if (n) std::fwrite(p, 1, n, out);
             return;
         }
-        const uint32_t width = to_->max_width ? to_->max_width : 2u;
-        std::vector<uint8_t> text;
-        text.reserve(n + 2);
-        for (uint32_t i = 0; i < n;) {
-            const uint8_t b = p[i];
-            if (b == to_->shift_out || b == to_->shift_in) {
-                in_state_ = b == to_->shift_out;
-                ++i;
-                continue;
-            }
-            const uint32_t len = in_state_ ? std::min(width, n - i) : 1u;
-            if (in_state_ != out_state_) {
-                text.push_back(in_state_ ? to_->shift_out : to_->shift_in);
-                out_state_ = in_state_;
-            }
-            text.insert(text.end(), p + i, p + i + len);
-            i += len;
+        // A block's conversion starts unshifted, writes a shift byte only
+        // where the state changes and closes a shifted run with a shift-in
+        // (a single byte of that value is never written as a character): its
+        // middle goes out as it stands, and only its ends are joined to the
+        // blocks around it, so that the output changes state only where the
+        // text does.
+        const uint8_t so = to_->shift_out, si = to_->shift_in;
+        uint32_t begin = 0, end = n;
+        bool reopen = false; // a shift-in is due before the block's first single byte
+        if (out_state_ && n) {
+            if (p[0] == so)
+                begin = 1; // the shifted run of the block before goes on
+            else
+                reopen = true;
         }
-        if (last && out_state_) {
-            text.push_back(to_->shift_in);
-            out_state_ = false;
-        }
-        if (!text.empty()) std::fwrite(text.data(), 1, text.size(), out);
-        // Each block's output starts in single-byte mode.
-        in_state_ = false;
+        const bool ends_shifted = n && p[n - 1] == si;
+        if (ends_shifted && !last) --end; // the run may go on in the next block
+        if (reopen) std::fputc(si, out);
+        if (end > begin) std::fwrite(p + begin, 1, end - begin, out);
+        if (!n && last && out_state_) std::fputc(si, out);
+        out_state_ = n ? ends_shifted && !last : out_state_ && !last;
     }
 
     const CharsetDesc *to_, *from_;
@@ -232,7 +228,7 @@ class BlockConverter {
     size_t inserted_ = 0;    // 1 when in_ starts with a shift-out of our own
     bool stateful_in_, stateful_out_;
     uint32_t shifted_in_ = 0;
-    bool in_state_ = false, out_state_ = false; // of the output read and written
+    bool out_state_ = false; // the output written so far ends shifted (its shift-in withheld)
     bool shift_out_due_ = false;
     bool stopped_ = false;
 };
