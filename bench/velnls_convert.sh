@@ -27,6 +27,7 @@ while len(sjis) < 16_000_000:
 open(d + "/sjis", "wb").write(sjis)
 PY
 "$velnls" convert -f JA16SJIS -t UTF-8 "$scratch/sjis" >"$scratch/utf8"
+"$velnls" convert -f JA16SJIS -t JA16EUC "$scratch/sjis" >"$scratch/euc"
 
 timed() { # best wall time in microseconds of "$@" over the rounds, output to the scratch file
     local s e d b=
@@ -45,6 +46,7 @@ cases=(
     "Shift-JIS to EUC-JP|sjis|JA16SJIS|JA16EUC|SHIFT_JIS|EUC-JP"
     "Shift-JIS to UTF-8|sjis|JA16SJIS|UTF-8|SHIFT_JIS|UTF-8"
     "UTF-8 to Shift-JIS|utf8|UTF-8|JA16SJIS|UTF-8|SHIFT_JIS"
+    "EUC-JP to the host double-byte charset|euc|JA16EUC|JA16DBCS|EUC-JP|IBM939"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r work input from to pfrom pto <<<"$c"
@@ -53,7 +55,7 @@ for c in "${cases[@]}"; do
         command -v "$peer" >/dev/null || continue
         theirs=$(timed "$peer" -f "$pfrom" -t "$pto" "$scratch/$input")
         ratio=$(awk "BEGIN{printf \"%.2f\", $theirs / $ours}")
-        printf '%-24s velnls %8d us  %-6s %8d us  ratio %s\n' "$work" "$ours" "$peer" "$theirs" "$ratio"
+        printf '%-40s velnls %8d us  %-6s %8d us  ratio %s\n' "$work" "$ours" "$peer" "$theirs" "$ratio"
         printf '@ratio\t%s\tvelnls convert: %s\t%s\n' "$ratio" "$work" "$peer"
     done
 done

@@ -16,7 +16,7 @@ ReplacementCheck::ReplacementCheck(const CharsetDesc *to, const CharsetDesc *fro
     by_code_ = !single_ && !shaping && !(from->flags & (LIC_SHIFT_BASED | LIC_SINGLE_BYTE)) &&
                from->lead_bytes;
     by_shift_ = !shaping && (from->flags & LIC_SHIFT_BASED) && from->max_width == 2;
-    if (by_code_) kept_.assign((256 + 65536) / 64, 0);
+    if (by_code_) step_.assign(65536, 0);
     if (by_code_ || by_shift_) {
         one_.assign(256, 0);
         two_.assign(65536, 0);
@@ -97,21 +97,16 @@ bool ReplacementCheck::find_in_prefix(const uint8_t *in, size_t n, size_t limit,
 size_t ReplacementCheck::scan_by_code(const uint8_t *in, size_t n, size_t limit,
                                       std::vector<SourceChar> &found, bool whole_only) {
     const uint16_t *const lead = from_->lead_bytes;
-    const uint64_t *const kept = kept_.data();
+    const uint8_t *const step = step_.data();
     bool checking = limit > 0;
     size_t i = 0;
     while (i < n) {
         // The common case, without a branch on the character's length: a
-        // character known to be kept, found by its first byte's length and
-        // one bit (of a single byte, or of the byte pair it starts).
+        // character known to be kept, stepped over by the table of the byte
+        // pair it starts.
         if (i + 1 < n) {
-            const uint32_t b = in[i], full = (lead[b] & 3u) + 1u;
-            // (by a mask: a compiler makes the choice a branch, and in mixed
-            // text it goes either way)
-            const uint32_t pair = 256 + (b << 8 | in[i + 1]);
-            const uint32_t bit = b + ((0u - (full != 1)) & (pair - b));
-            if ((kept[bit >> 6] >> (bit & 63)) & 1) {
-                i += full;
+            if (const uint8_t k = step[in[i] << 8 | in[i + 1]]) {
+                i += k;
                 continue;
             }
         }
@@ -128,12 +123,11 @@ size_t ReplacementCheck::scan_by_code(const uint8_t *in, size_t n, size_t limit,
             uint8_t *known = len == 1 ? &one_[code] : len == 2 ? &two_[code] : &longer_[code];
             if (*known == 0) {
                 *known = replaced(in + i, len, false) ? 2 : 1;
-                // Its bit: a single byte, or a pair (never one with a zero
-                // byte, which ends the character early).
-                uint32_t bit = UINT32_MAX;
-                if (*known == 1 && len == 1 && (lead[b] & 3u) == 0) bit = b;
-                if (*known == 1 && len == 2 && (lead[b] & 3u) == 1) bit = 256 + code;
-                if (bit != UINT32_MAX) kept_[bit >> 6] |= uint64_t{1} << (bit & 63);
+                // The steps over it: a single byte whatever follows it, a pair
+                // (without a zero byte) as it is.
+                if (*known == 1 && len == 1 && (lead[b] & 3u) == 0)
+                    std::memset(&step_[b << 8], 1, 256);
+                if (*known == 1 && len == 2 && (lead[b] & 3u) == 1) step_[code] = 2;
             }
             if (*known == 2) {
                 found.push_back({i, len});

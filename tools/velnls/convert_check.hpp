@@ -69,9 +69,9 @@ class ReplacementCheck {
     // checked, 1 kept, 2 replaced.
     std::vector<uint8_t> one_, two_;
     std::unordered_map<uint32_t, uint8_t> longer_;
-    // The characters of a stateless source known to be kept, one bit each:
-    // the 256 single bytes, then the 65536 byte pairs of two-byte characters.
-    std::vector<uint64_t> kept_;
+    // By the two bytes at a character of a stateless source: how many bytes to
+    // step when it is a character known to be kept (1 or 2), else 0.
+    std::vector<uint8_t> step_;
     LangId src_ = {};
     NlsStatus forward_ = {}, back_ = {};
     std::vector<uint8_t> back_text_, char_in_, char_out_, char_back_, own_a_, own_b_;
