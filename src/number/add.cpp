@@ -189,14 +189,9 @@ VEL_WIDE_INLINE uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, 
     // The 21st digit rounds: 50 or more adds one to the 20th.
     const uint32_t next = static_cast<uint32_t>(r.l >> 24) & 0xFF;
     r.l &= ~u64{0xFFFFFFFF}; // 20 digits
-    if (next >= 50) {
-        bool out;
-        r = add_wide(r, Wide{0, 0, u64{1} << 32},
-                     Wide{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}}, &out);
-        if (out) {
-            r = Wide{u64{1} << 56, 0, 0};
-            if (++e > max_exp) return encode_inf(neg, bytes);
-        }
+    if (next >= 50 && add_unit_at_19(r)) {
+        r = Wide{u64{1} << 56, 0, 0};
+        if (++e > max_exp) return encode_inf(neg, bytes);
     }
     const int count = 24 - trailing_zero_bytes(r);
     return write_wide(neg, e, r, count, bytes);
