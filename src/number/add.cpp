@@ -232,6 +232,16 @@ using namespace vel::num;
 
 extern "C" void lnmqaos(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                         uint8_t *out, uint32_t *outlen, int32_t op) noexcept {
+#if defined(VEL_NUM_WIDE)
+    // Plain operands and a length word, the usual call: straight to the
+    // 192-bit route, without resolving the operands and the result first.
+    Raw A, B;
+    if (a && b && alen > 0 && blen > 0 && outlen && raw_operand(a, static_cast<uint32_t>(alen), A) &&
+        raw_operand(b, static_cast<uint32_t>(blen), B)) {
+        *outlen = add_wide_op(A, B, op != 0, out);
+        return;
+    }
+#endif
     Operand oa(a, alen), ob(b, blen);
     set_result_length(out, outlen,
                       add_bytes(oa.p, oa.n, ob.p, ob.n, op != 0, result_bytes(out, outlen)));

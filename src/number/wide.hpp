@@ -256,13 +256,20 @@ inline void to_dec(const Raw &x, Dec &d) noexcept {
 }
 
 
+// Digit values in bytes as pairs 100 x + y in 16-bit lanes (each lane x 256
+// + y less 156 x), and pairs as blocks 10^4 x + y in 32-bit lanes (x 2^16 + y
+// less 55536 x): one multiplication to a step.
+inline u64 pairs_of(u64 v) noexcept {
+    return v - ((v >> 8) & 0x00FF00FF00FF00FFull) * 156;
+}
+inline u64 blocks_of_pairs(u64 y) noexcept {
+    return y - ((y >> 16) & 0x0000FFFF0000FFFFull) * 55536;
+}
+
 // Positions 4p..4p+3 as an integer below 10^8, for p = 0..4.
 inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
-    auto lanes = [](u64 v) {
-        const u64 y = ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
-        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
-    };
-    const u64 h = lanes(x.h), m = lanes(x.m), l = lanes(x.l);
+    const u64 h = blocks_of_pairs(pairs_of(x.h)), m = blocks_of_pairs(pairs_of(x.m)),
+              l = blocks_of_pairs(pairs_of(x.l));
     out[0] = h >> 32;
     out[1] = h & 0xFFFFFFFF;
     out[2] = m >> 32;
@@ -273,14 +280,8 @@ inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
 // an integer below 10^4) paired in the 32-bit lanes of two words:
 // half[0] = H(3) + H(2) 2^32, half[1] = H(1) + H(4) 2^32.
 inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
-    auto pairs = [](u64 v) {
-        return ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
-    };
-    auto blocks = [](u64 y) {
-        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
-    };
-    const u64 yh = pairs(x.h), ym = pairs(x.m), yl = pairs(x.l);
-    const u64 h = blocks(yh), m = blocks(ym), l = blocks(yl);
+    const u64 yh = pairs_of(x.h), ym = pairs_of(x.m), yl = pairs_of(x.l);
+    const u64 h = blocks_of_pairs(yh), m = blocks_of_pairs(ym), l = blocks_of_pairs(yl);
     out[0] = h >> 32;
     out[1] = h & 0xFFFFFFFF;
     out[2] = m >> 32;
@@ -289,7 +290,6 @@ inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
     half[0] = (ym >> 16) & 0x0000FFFF0000FFFFull;
     half[1] = ((yh >> 16) & 0xFFFF) | (yl >> 48) << 32;
 }
-
 // The four base-100 digits of v (below 10^8) as big-endian bytes. Its two
 // halves below 10^4 go side by side into one word (hi 2^32 + lo is
 // v + hi (2^32 - 10^4)), both are divided by 100 with one multiplication
