@@ -251,8 +251,21 @@ void mul_div_small(const Num &a, const Num &b, const ShortDivisor &s, Num &r) no
 
 using namespace vel::num;
 
-extern "C" void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
-                       uint32_t *outlen) noexcept {
+namespace {
+// lnmmul for every form of operand and result.
+__attribute__((noinline)) void mul_resolving(const uint8_t *a, int32_t alen, const uint8_t *b,
+                                             int32_t blen, uint8_t *out, uint32_t *outlen) noexcept {
     Operand oa(a, alen), ob(b, blen);
     set_result_length(out, outlen, mul_bytes(oa.p, oa.n, ob.p, ob.n, result_bytes(out, outlen)));
+}
+} // namespace
+
+extern "C" void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
+                       uint32_t *outlen) noexcept {
+    // Plain operands and a length word, the usual call, need no resolving.
+    if (a && b && alen > 0 && blen > 0 && outlen) {
+        *outlen = mul_bytes(a, static_cast<uint32_t>(alen), b, static_cast<uint32_t>(blen), out);
+        return;
+    }
+    mul_resolving(a, alen, b, blen, out, outlen);
 }

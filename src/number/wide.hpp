@@ -85,14 +85,32 @@ inline u64 from_position(const Wide &x, int s) noexcept {
     return earlier(x, s).h;
 }
 
-// Bytes p[0..n) (n at most 20) at positions 0..n-1, and the byte z in every
-// position beyond them.
+// For 16 + k bytes (k = 1..4): the factor 2^(64 - 8k) that takes the last 8
+// bytes' final k to the top of the word, and the mask of the positions below
+// them.
+struct TailMoves {
+    u64 factor[5], below[5];
+    constexpr TailMoves() noexcept : factor{}, below{} {
+        for (int k = 1; k <= 4; ++k) {
+            factor[k] = u64{1} << (64 - 8 * k);
+            below[k] = ~u64{0} >> (8 * k);
+        }
+    }
+};
+inline constexpr TailMoves tail_moves{};
+
+// Bytes p[0..n) (n at most 20) at positions 0..n-1, and the byte z (1 or
+// 101 in every byte) in every position beyond them.
 inline Wide load_wide(const uint8_t *p, int n, u64 z) noexcept {
     Wide r{z, z, z};
     if (n >= 16) {
         r.h = load_be8(p);
         r.m = load_be8(p + 8);
-        if (n > 16) r.l = load_be8(p + n - 8) << (64 - 8 * (n - 16)) | z >> (8 * (n - 16));
+        // (A multiplication by a looked-up power of two for the variable
+        // shifts, which cost more steps on the baseline processor.)
+        if (n > 16)
+            r.l = load_be8(p + n - 8) * tail_moves.factor[n - 16] |
+                  (z & tail_moves.below[n - 16]);
     } else if (n >= 8) {
         r.h = load_be8(p);
         if (n > 8) r.m = load_be8(p + n - 8) << (64 - 8 * (n - 8)) | z >> (8 * (n - 8));
