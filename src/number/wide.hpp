@@ -308,17 +308,16 @@ inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
     half[0] = (ym >> 16) & 0x0000FFFF0000FFFFull;
     half[1] = ((yh >> 16) & 0xFFFF) | (yl >> 48) << 32;
 }
-// The four base-100 digits of v (below 10^8) as big-endian bytes. Its two
-// halves below 10^4 go side by side into one word (hi 2^32 + lo is
-// v + hi (2^32 - 10^4)), both are divided by 100 with one multiplication
-// (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690), and each half
-// becomes q 256 + r = x + 156 q, the two digit bytes in its low 16 bits.
+// The four base-100 digits of v (below 10^8) as big-endian bytes. With
+// x = v / 100, y = v / 10^4 and z = v / 10^6 (truncated; three
+// multiplications that do not wait for one another), the digits are z,
+// y - 100 z, x - 100 y and v - 100 x, and the word of their bytes is
+// v + 156 (x + 256 y + 65536 z).
 inline u64 four_digits(uint32_t v) noexcept {
-    const u64 hi = (u64{v} * 0xD1B71759u) >> 45; // v / 10^4
-    const u64 y = v + hi * ((u64{1} << 32) - 10000);
-    const u64 q = ((y * 5243) >> 19) & 0x0000007F0000007Full;
-    const u64 z = y + q * 156;
-    return static_cast<uint32_t>(z | z >> 16);
+    const u64 x = (u64{v} * 42949673u) >> 32;    // exact below 2^30
+    const u64 y = (u64{v} * 0xD1B71759u) >> 45;  // exact below 3 x 10^10
+    const u64 z = (u64{v} * 1125899907u) >> 50;  // exact below 7 x 10^9
+    return v + 156 * (x + (y << 8) + (z << 16));
 }
 
 // Packs words 0..99 held at positions 0..23 with the exponent of position 0
