@@ -252,9 +252,13 @@ void mul_div_small(const Num &a, const Num &b, const ShortDivisor &s, Num &r) no
 using namespace vel::num;
 
 namespace {
-// lnmmul for every form of operand and result.
-__attribute__((noinline)) void mul_resolving(const uint8_t *a, int32_t alen, const uint8_t *b,
-                                             int32_t blen, uint8_t *out, uint32_t *outlen) noexcept {
+// lnmmul for every form of operand and result. Out of line, so that the
+// usual call does not set up the frame this one needs.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void mul_resolving(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
+                   uint32_t *outlen) noexcept {
     Operand oa(a, alen), ob(b, blen);
     set_result_length(out, outlen, mul_bytes(oa.p, oa.n, ob.p, ob.n, result_bytes(out, outlen)));
 }

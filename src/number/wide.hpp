@@ -273,7 +273,6 @@ inline void to_dec(const Raw &x, Dec &d) noexcept {
     store_be8(d.d + 16, v.l);
 }
 
-
 // Digit values in bytes as pairs 100 x + y in 16-bit lanes (each lane x 256
 // + y less 156 x), and pairs as blocks 10^4 x + y in 32-bit lanes (x 2^16 + y
 // less 55536 x): one multiplication to a step.
@@ -308,6 +307,7 @@ inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
     half[0] = (ym >> 16) & 0x0000FFFF0000FFFFull;
     half[1] = ((yh >> 16) & 0xFFFF) | (yl >> 48) << 32;
 }
+
 // The four base-100 digits of v (below 10^8) as big-endian bytes. With
 // x = v / 100, y = v / 10^4 and z = v / 10^6 (truncated; three
 // multiplications that do not wait for one another), the digits are z,
