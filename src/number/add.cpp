@@ -189,14 +189,9 @@ VEL_WIDE_INLINE uint32_t add_wide_op(const Raw &A, const Raw &B, bool subtract, 
     // The 21st digit rounds: 50 or more adds one to the 20th.
     const uint32_t next = static_cast<uint32_t>(r.l >> 24) & 0xFF;
     r.l &= ~u64{0xFFFFFFFF}; // 20 digits
-    if (next >= 50) {
-        bool out;
-        r = add_wide(r, Wide{0, 0, u64{1} << 32},
-                     Wide{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}}, &out);
-        if (out) {
-            r = Wide{u64{1} << 56, 0, 0};
-            if (++e > max_exp) return encode_inf(neg, bytes);
-        }
+    if (next >= 50 && add_unit_at_19(r)) {
+        r = Wide{u64{1} << 56, 0, 0};
+        if (++e > max_exp) return encode_inf(neg, bytes);
     }
     const int count = 24 - trailing_zero_bytes(r);
     return write_wide(neg, e, r, count, bytes);
@@ -237,6 +232,16 @@ using namespace vel::num;
 
 extern "C" void lnmqaos(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen,
                         uint8_t *out, uint32_t *outlen, int32_t op) noexcept {
+#if defined(VEL_NUM_WIDE)
+    // Plain operands and a length word, the usual call: straight to the
+    // 192-bit route, without resolving the operands and the result first.
+    Raw A, B;
+    if (a && b && alen > 0 && blen > 0 && outlen && raw_operand(a, static_cast<uint32_t>(alen), A) &&
+        raw_operand(b, static_cast<uint32_t>(blen), B)) {
+        *outlen = add_wide_op(A, B, op != 0, out);
+        return;
+    }
+#endif
     Operand oa(a, alen), ob(b, blen);
     set_result_length(out, outlen,
                       add_bytes(oa.p, oa.n, ob.p, ob.n, op != 0, result_bytes(out, outlen)));

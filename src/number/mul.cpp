@@ -172,7 +172,10 @@ VEL_WIDE_INLINE Wide product_positions(const Wide &a, const Wide &b) noexcept {
         const uint64_t v = s1[t], g = by_e8(v);
         limb[t] = static_cast<uint32_t>(v - g * e8 + by_e8(s1[t - 1]));
     }
-    if ((limb[1] >= e8) | (limb[2] >= e8) | (limb[3] >= e8) | (limb[4] >= e8)) {
+    // (A limb below 10^8 + 6 reaches 10^8 exactly when it reaches 2^27 once
+    // 2^27 - 10^8 is added, and stays below 2^28.)
+    constexpr uint32_t to27 = (1u << 27) - static_cast<uint32_t>(e8);
+    if (((limb[1] + to27) | (limb[2] + to27) | (limb[3] + to27) | (limb[4] + to27)) >> 27) {
         for (int t = 1; t < 5; ++t) {
             const uint32_t c = limb[t] >= e8;
             limb[t] -= c * static_cast<uint32_t>(e8);
@@ -251,8 +254,25 @@ void mul_div_small(const Num &a, const Num &b, const ShortDivisor &s, Num &r) no
 
 using namespace vel::num;
 
-extern "C" void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
-                       uint32_t *outlen) noexcept {
+namespace {
+// lnmmul for every form of operand and result. Out of line, so that the
+// usual call does not set up the frame this one needs.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void mul_resolving(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
+                   uint32_t *outlen) noexcept {
     Operand oa(a, alen), ob(b, blen);
     set_result_length(out, outlen, mul_bytes(oa.p, oa.n, ob.p, ob.n, result_bytes(out, outlen)));
+}
+} // namespace
+
+extern "C" void lnmmul(const uint8_t *a, int32_t alen, const uint8_t *b, int32_t blen, uint8_t *out,
+                       uint32_t *outlen) noexcept {
+    // Plain operands and a length word, the usual call, need no resolving.
+    if (a && b && alen > 0 && blen > 0 && outlen) {
+        *outlen = mul_bytes(a, static_cast<uint32_t>(alen), b, static_cast<uint32_t>(blen), out);
+        return;
+    }
+    mul_resolving(a, alen, b, blen, out, outlen);
 }

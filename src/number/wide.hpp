@@ -85,46 +85,42 @@ inline u64 from_position(const Wide &x, int s) noexcept {
     return earlier(x, s).h;
 }
 
-// Bytes p[0..n) (n at most 20) at positions 0..n-1.
-inline Wide load_wide(const uint8_t *p, int n) noexcept {
-    Wide r{0, 0, 0};
-    if (n >= 16) {
-        r.h = load_be8(p);
-        r.m = load_be8(p + 8);
-        if (n > 16) r.l = load_be8(p + n - 8) << (64 - 8 * (n - 16));
-    } else if (n >= 8) {
-        r.h = load_be8(p);
-        if (n > 8) r.m = load_be8(p + n - 8) << (64 - 8 * (n - 8));
-    } else if (n >= 4) {
-        r.h = load_be4(p) << 32 | load_be4(p + n - 4) << (64 - 8 * n);
-    } else if (n > 0) {
-        r.h = u64{p[0]} << 56 | u64{p[n / 2]} << (56 - 8 * (n / 2)) |
-              u64{p[n - 1]} << (56 - 8 * (n - 1));
-    }
-    return r;
-}
-
-// lane1 in positions 0..n-1 (n in 0..24).
-struct FirstPositions {
-    Wide t[25];
-    constexpr FirstPositions() noexcept : t{} {
-        for (int n = 0; n <= 24; ++n) {
-            u64 w[3] = {0, 0, 0};
-            for (int j = 0; j < n; ++j) w[j >> 3] |= u64{1} << (56 - 8 * (j & 7));
-            t[n] = Wide{w[0], w[1], w[2]};
+// For 16 + k bytes (k = 1..4): the factor 2^(64 - 8k) that takes the last 8
+// bytes' final k to the top of the word, and the mask of the positions below
+// them.
+struct TailMoves {
+    u64 factor[5], below[5];
+    constexpr TailMoves() noexcept : factor{}, below{} {
+        for (int k = 1; k <= 4; ++k) {
+            factor[k] = u64{1} << (64 - 8 * k);
+            below[k] = ~u64{0} >> (8 * k);
         }
     }
 };
-inline constexpr FirstPositions first_positions_table{};
-inline Wide first_positions(int n) noexcept {
-    return first_positions_table.t[n];
-}
+inline constexpr TailMoves tail_moves{};
 
-// Digit values from digit bytes at positions 0..n-1.
-inline Wide values(const Wide &b, int n, bool neg) noexcept {
-    const Wide one = first_positions(n);
-    if (neg) return Wide{one.h * 101 - b.h, one.m * 101 - b.m, one.l * 101 - b.l};
-    return Wide{b.h - one.h, b.m - one.m, b.l - one.l};
+// Bytes p[0..n) (n at most 20) at positions 0..n-1, and the byte z (1 or
+// 101 in every byte) in every position beyond them.
+inline Wide load_wide(const uint8_t *p, int n, u64 z) noexcept {
+    Wide r{z, z, z};
+    if (n >= 16) {
+        r.h = load_be8(p);
+        r.m = load_be8(p + 8);
+        // (A multiplication by a looked-up power of two for the variable
+        // shifts, which cost more steps on the baseline processor.)
+        if (n > 16)
+            r.l = load_be8(p + n - 8) * tail_moves.factor[n - 16] |
+                  (z & tail_moves.below[n - 16]);
+    } else if (n >= 8) {
+        r.h = load_be8(p);
+        if (n > 8) r.m = load_be8(p + n - 8) << (64 - 8 * (n - 8)) | z >> (8 * (n - 8));
+    } else if (n >= 4) {
+        r.h = load_be4(p) << 32 | load_be4(p + n - 4) << (64 - 8 * n) | z >> (8 * n);
+    } else if (n > 0) {
+        r.h = u64{p[0]} << 56 | u64{p[n / 2]} << (56 - 8 * (n / 2)) |
+              u64{p[n - 1]} << (56 - 8 * (n - 1)) | z >> (8 * n);
+    }
+    return r;
 }
 
 // Positions whose byte has the high bit set lose 156.
@@ -146,6 +142,24 @@ inline Wide add_wide(const Wide &a, const Wide &b, const Wide &bias, bool *carry
     const u128 h = static_cast<u128>(a.h) + b.h + bias.h + c;
     *carry = (h >> 64) != 0;
     return unbias(Wide{static_cast<u64>(h), static_cast<u64>(ml >> 64), static_cast<u64>(ml)});
+}
+
+// Positions 0..19 with 156 each: the bias of a 20-digit addition.
+constexpr Wide bias20{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}};
+
+// Adds one at position 19 of the digits at positions 0..19 (zero beyond);
+// true when the sum no longer fits, every digit having been 99. Positions
+// 16 to 19 are the upper half of l, and the carry leaves them only when all
+// four are 99, which is rare: then the whole addition.
+inline bool add_unit_at_19(Wide &r) noexcept {
+    const u64 w = (r.l >> 32) + 0x9C9C9C9Dull; // 156 at each position, one more at the last
+    if (w >> 32) {
+        bool out;
+        r = add_wide(r, Wide{0, 0, u64{1} << 32}, bias20, &out);
+        return out;
+    }
+    r.l = (w - ((w & 0x80808080u) >> 7) * 156) << 32;
+    return false;
 }
 
 // x - y (x at least y).
@@ -208,24 +222,26 @@ inline bool raw_operand(const uint8_t *p, uint32_t n, Raw &r) noexcept {
     return true;
 }
 
+// The digit values: the positions past the digits are filled with the
+// encoding of a zero digit (1, or 101 when negative), so that one subtraction
+// per word, without a borrow, takes every byte to its value.
 inline Wide operand_values(const Raw &x) noexcept {
-    return values(load_wide(x.d, x.nd), x.nd, x.neg);
+    const u64 z = x.neg ? 101 * lane1 : lane1;
+    const Wide b = load_wide(x.d, x.nd, z);
+    if (x.neg) return Wide{z - b.h, z - b.m, z - b.l};
+    return Wide{b.h - z, b.m - z, b.l - z};
 }
 
 // Writes the exponent byte and the digits at positions 0..count-1 in the
 // sign's encoding, with the terminator where it belongs; returns the length.
+// (Every position is encoded, so that the encoding does not wait for count;
+// only the first count are stored, and the terminator after them.)
 VEL_WIDE_INLINE uint32_t write_wide(bool neg, int e, const Wide &d, int count, uint8_t *bytes) noexcept {
-    const Wide one = first_positions(count);
-    Wide v = neg ? Wide{one.h * 101 - d.h, one.m * 101 - d.m, one.l * 101 - d.l}
-                 : Wide{d.h + one.h, d.m + one.m, d.l + one.l};
-    int n = count;
-    if (neg && count < max_digits) {
-        // The terminator at position count: the first count + 1 positions less the first count.
-        const Wide t = first_positions(count + 1), u = one;
-        v = Wide{v.h | (t.h ^ u.h) * LNM_TERMINATOR, v.m | (t.m ^ u.m) * LNM_TERMINATOR,
-                 v.l | (t.l ^ u.l) * LNM_TERMINATOR};
-        ++n;
-    }
+    constexpr u64 neg_bias = 101 * lane1;
+    const Wide v = neg ? Wide{neg_bias - d.h, neg_bias - d.m, neg_bias - d.l}
+                       : Wide{d.h + lane1, d.m + lane1, d.l + lane1};
+    const bool terminated = neg && count < max_digits;
+    const int n = count;
     bytes[0] = static_cast<uint8_t>(neg ? 62 - e : 193 + e);
     uint8_t *q = bytes + 1;
     if (n >= 8) {
@@ -241,7 +257,8 @@ VEL_WIDE_INLINE uint32_t write_wide(bool neg, int e, const Wide &d, int count, u
     } else {
         for (int i = 0; i < n; ++i) q[i] = static_cast<uint8_t>(v.h >> (56 - 8 * i));
     }
-    return static_cast<uint32_t>(n + 1);
+    if (terminated) q[n] = LNM_TERMINATOR;
+    return static_cast<uint32_t>(n + 1 + terminated);
 }
 
 // The decoded form of a canonical operand (digits beyond n are zero up to 24).
@@ -256,16 +273,20 @@ inline void to_dec(const Raw &x, Dec &d) noexcept {
     store_be8(d.d + 16, v.l);
 }
 
-// Positions 0..19 with 156 each: the bias of a 20-digit addition.
-constexpr Wide bias20{156 * lane1, 156 * lane1, 156 * lane1 & ~u64{0xFFFFFFFF}};
+// Digit values in bytes as pairs 100 x + y in 16-bit lanes (each lane x 256
+// + y less 156 x), and pairs as blocks 10^4 x + y in 32-bit lanes (x 2^16 + y
+// less 55536 x): one multiplication to a step.
+inline u64 pairs_of(u64 v) noexcept {
+    return v - ((v >> 8) & 0x00FF00FF00FF00FFull) * 156;
+}
+inline u64 blocks_of_pairs(u64 y) noexcept {
+    return y - ((y >> 16) & 0x0000FFFF0000FFFFull) * 55536;
+}
 
 // Positions 4p..4p+3 as an integer below 10^8, for p = 0..4.
 inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
-    auto lanes = [](u64 v) {
-        const u64 y = ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
-        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
-    };
-    const u64 h = lanes(x.h), m = lanes(x.m), l = lanes(x.l);
+    const u64 h = blocks_of_pairs(pairs_of(x.h)), m = blocks_of_pairs(pairs_of(x.m)),
+              l = blocks_of_pairs(pairs_of(x.l));
     out[0] = h >> 32;
     out[1] = h & 0xFFFFFFFF;
     out[2] = m >> 32;
@@ -276,14 +297,8 @@ inline void blocks_of(const Wide &x, uint64_t *out) noexcept {
 // an integer below 10^4) paired in the 32-bit lanes of two words:
 // half[0] = H(3) + H(2) 2^32, half[1] = H(1) + H(4) 2^32.
 inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
-    auto pairs = [](u64 v) {
-        return ((v >> 8) & 0x00FF00FF00FF00FFull) * 100 + (v & 0x00FF00FF00FF00FFull);
-    };
-    auto blocks = [](u64 y) {
-        return ((y >> 16) & 0x0000FFFF0000FFFFull) * 10000 + (y & 0x0000FFFF0000FFFFull);
-    };
-    const u64 yh = pairs(x.h), ym = pairs(x.m), yl = pairs(x.l);
-    const u64 h = blocks(yh), m = blocks(ym), l = blocks(yl);
+    const u64 yh = pairs_of(x.h), ym = pairs_of(x.m), yl = pairs_of(x.l);
+    const u64 h = blocks_of_pairs(yh), m = blocks_of_pairs(ym), l = blocks_of_pairs(yl);
     out[0] = h >> 32;
     out[1] = h & 0xFFFFFFFF;
     out[2] = m >> 32;
@@ -293,17 +308,16 @@ inline void blocks_of(const Wide &x, uint64_t *out, uint64_t *half) noexcept {
     half[1] = ((yh >> 16) & 0xFFFF) | (yl >> 48) << 32;
 }
 
-// The four base-100 digits of v (below 10^8) as big-endian bytes. Its two
-// halves below 10^4 go side by side into one word (hi 2^32 + lo is
-// v + hi (2^32 - 10^4)), both are divided by 100 with one multiplication
-// (floor(x 5243 / 2^19) = floor(x / 100) for x below 43690), and each half
-// becomes q 256 + r = x + 156 q, the two digit bytes in its low 16 bits.
+// The four base-100 digits of v (below 10^8) as big-endian bytes. With
+// x = v / 100, y = v / 10^4 and z = v / 10^6 (truncated; three
+// multiplications that do not wait for one another), the digits are z,
+// y - 100 z, x - 100 y and v - 100 x, and the word of their bytes is
+// v + 156 (x + 256 y + 65536 z).
 inline u64 four_digits(uint32_t v) noexcept {
-    const u64 hi = (u64{v} * 0xD1B71759u) >> 45; // v / 10^4
-    const u64 y = v + hi * ((u64{1} << 32) - 10000);
-    const u64 q = ((y * 5243) >> 19) & 0x0000007F0000007Full;
-    const u64 z = y + q * 156;
-    return static_cast<uint32_t>(z | z >> 16);
+    const u64 x = (u64{v} * 42949673u) >> 32;    // exact below 2^30
+    const u64 y = (u64{v} * 0xD1B71759u) >> 45;  // exact below 3 x 10^10
+    const u64 z = (u64{v} * 1125899907u) >> 50;  // exact below 7 x 10^9
+    return v + 156 * (x + (y << 8) + (z << 16));
 }
 
 // Packs words 0..99 held at positions 0..23 with the exponent of position 0
@@ -338,13 +352,16 @@ VEL_WIDE_INLINE Packed pack_digits(int &e, Wide &r) noexcept {
     if (e < min_exp) return packed_zero;
     const uint32_t next = static_cast<uint32_t>(r.l >> 24) & 0xFF;
     r.l &= ~u64{0xFFFFFFFF};
-    if (Masked || next > 50) { // masked: the unit, or nothing, is added either way
+    if (Masked) { // the unit, or nothing, is added either way
         bool out;
         r = add_wide(r, Wide{0, 0, static_cast<u64>(next > 50) << 32}, bias20, &out);
         if (out) {
             r = Wide{u64{1} << 56, 0, 0};
             ++e;
         }
+    } else if (next > 50 && add_unit_at_19(r)) {
+        r = Wide{u64{1} << 56, 0, 0};
+        ++e;
     }
     if (e > max_exp) return packed_inf;
     return packed_digits;
