@@ -872,7 +872,7 @@ struct FastPrinter {
 
     // How the names' charset stands to the handle's and whether its ASCII
     // letters are plain, found once a call when the first name is printed.
-    void find_name_charset() noexcept {
+    VEL_OUT_OF_LINE void find_name_charset() noexcept {
         // As direct_item decides: a name goes out unconverted when it is
         // stored in the handle's charset, or in ASCII with both charsets
         // ASCII-based.
@@ -1010,6 +1010,15 @@ struct FastPrinter {
 #if defined(VEL_NAME_VECTORS)
         if (put_short_name<Slot>(text, width, modifier)) return true;
 #endif
+        return put_name_bytes<Slot>(text, width, modifier);
+    }
+
+    // put_name's byte by byte form, for the names the vector does not take
+    // (and for every name where there is no vector); out of line, so that
+    // the vector's way stays short.
+    template <uint32_t Slot>
+    VEL_OUT_OF_LINE bool put_name_bytes(const uint8_t *text, uint32_t width,
+                                        uint8_t modifier) noexcept {
         const uint32_t n = name_length<Slot>(text);
         if (n >= Slot) return false; // no terminator within the slot
         // The bytes to write.
