@@ -70,23 +70,35 @@ inline int32_t weekday_of(int32_t julian, int32_t first_day) noexcept {
     const int64_t r = (int64_t{julian} - first_day - weekday_origin) % 7;
     return static_cast<int32_t>(r + (7 & (r >> 63))) + 1; // a negative remainder plus 7
 }
+// The weekday of the last day before each month, counted in a year that
+// starts on 1 March (so that the leap day falls at its end), with Sunday 0:
+// three bits a month, January lowest, so that no table is read.
+constexpr uint64_t month_shifts = 0ull | 3ull << 3 | 2ull << 6 | 5ull << 9 | 0ull << 12 |
+                                  3ull << 15 | 5ull << 18 | 1ull << 21 | 4ull << 24 | 6ull << 27 |
+                                  2ull << 30 | 4ull << 33;
+// Whether a date is one weekday_of_date counts within its 400-year cycle: a
+// Gregorian date (from 1583 on) with a month and a day it can add up.
+inline bool counts_in_cycle(int32_t year, int32_t month, int32_t day) noexcept {
+    return year >= 1583 && year <= 32767 && month >= 1 && month <= 12 && day >= -1000 &&
+           day <= 1000;
+}
+// Days of such a date from a Sunday of its cycle, plus 70000 (a multiple of 7
+// that keeps the count positive with up to 65535 taken off); unsigned
+// throughout, as the count is at least 1582 - 1000 + 70000.
+inline uint32_t cycle_count(int32_t year, int32_t month, int32_t day) noexcept {
+    const uint32_t y = static_cast<uint32_t>(year) - (month < 3 ? 1u : 0u);
+    const uint32_t shift = static_cast<uint32_t>(month_shifts >> (3 * (month - 1))) & 7u;
+    return y + y / 4 - y / 100 + y / 400 + shift + static_cast<uint32_t>(day) + 70000u;
+}
 // Weekday 1 to 7 of a calendar date when the week starts on first_day, the
 // same as weekday_of(julian_of(year, month, day), first_day). A Gregorian date
 // (from 1583 on) is counted within its 400-year cycle, which needs no Julian
 // day; any other date goes through the Julian day.
 inline int32_t weekday_of_date(int32_t year, int32_t month, int32_t day,
                                int32_t first_day) noexcept {
-    if (year < 1583 || year > 32767 || month < 1 || month > 12 || day < -1000 || day > 1000 ||
-        first_day < 0 || first_day > 65535)
+    if (!counts_in_cycle(year, month, day) || first_day < 0 || first_day > 65535)
         return weekday_of(julian_of(year, month, day), first_day);
-    // The weekday of the last day before each month, counted in a year that
-    // starts on 1 March (so that the leap day falls at its end), with Sunday 0.
-    constexpr uint32_t month_shift[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    const uint32_t y = static_cast<uint32_t>(year) - (month < 3 ? 1u : 0u);
-    // Unsigned throughout: the count is at least 1582 - 1000 + 70000 - 65535,
-    // 70000 being a multiple of 7 that keeps it positive with first_day taken off.
-    const uint32_t count = y + y / 4 - y / 100 + y / 400 + month_shift[month - 1] +
-                           static_cast<uint32_t>(day) + 70000u - static_cast<uint32_t>(first_day);
+    const uint32_t count = cycle_count(year, month, day) - static_cast<uint32_t>(first_day);
     return static_cast<int32_t>(count % 7) + 1;
 }
 

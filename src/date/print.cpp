@@ -1,6 +1,12 @@
 // Date to text: walks a compiled format and writes each element of a date
 // record through an output cursor in the handle's charset.
 #include <cstring>
+// Names are cased and padded in a vector where SSE2 and a 64-bit word to
+// take its halves out are at hand.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define VEL_NAME_VECTORS 1
+#include <emmintrin.h>
+#endif
 
 #include "date/print.hpp"
 
@@ -712,6 +718,12 @@ struct FastPrinter {
         return fits;
     }
 
+    // Whether the territory's first day of the week is 0 (Sunday) to 6.
+    bool first_day_of_week_is_a_day() noexcept {
+        if (first_day < 0) first_day = first_day_of_week(ctx);
+        return first_day <= 6;
+    }
+
     // Weekday 1 to 7 of the date from the territory's first day.
     int32_t weekday(const DateRec &d) noexcept {
         if (first_day < 0) first_day = first_day_of_week(ctx);
@@ -858,6 +870,128 @@ struct FastPrinter {
         return (missing & highs) == 0;
     }
 
+    // How the names' charset stands to the handle's and whether its ASCII
+    // letters are plain, found once a call when the first name is printed.
+    VEL_OUT_OF_LINE void find_name_charset() noexcept {
+        // As direct_item decides: a name goes out unconverted when it is
+        // stored in the handle's charset, or in ASCII with both charsets
+        // ASCII-based.
+        name_charset = names->text_charset == lang->charset ? same
+                       : ascii_based(lang) && (locale::charset_record(names->text_charset)->flags &
+                                               LIC_ASCII_BASED)
+                           ? ascii_compatible
+                           : different;
+        const uint16_t i = lang->charset;
+        if (i < locale::charset_count && locale::plain_ascii_letters[i]) {
+            const CharsetDesc &built_in = locale::charset_block.descs[i];
+            plain_letters = built_in.upper == upper && built_in.lower == lower &&
+                            built_in.to_universal == to_universal;
+        }
+    }
+
+#if defined(VEL_NAME_VECTORS)
+    // The first sixteen bytes of a slot, those past a shorter slot's end read
+    // as zero (a shorter slot is read as two words that overlap).
+    template <uint32_t Slot> static __m128i slot_bytes(const uint8_t *text) noexcept {
+        if constexpr (Slot >= 16) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+        } else {
+            static_assert(Slot > 8, "a name slot holds a word");
+            const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(text));
+            const __m128i end = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(text + Slot - 8));
+            return _mm_unpacklo_epi64(low, _mm_srli_si128(end, 16 - Slot));
+        }
+    }
+
+    // A name shorter than sixteen bytes, cased and padded in one vector: the
+    // name's bytes are those before the slot's first zero, and every output
+    // byte is chosen by a mask, so nothing branches on the name's length,
+    // which changes from date to date. Writes the count bytes and answers
+    // true for the plain cases (initial capitals or upper case of ASCII
+    // letters in a charset where their case is the 0x20 bit, a name as stored
+    // that needs no conversion); false, with nothing written, for the others
+    // and for longer names.
+    template <uint32_t Slot>
+    bool put_short_name(const uint8_t *text, uint32_t width, uint8_t modifier) noexcept {
+        static_assert(Slot <= 24, "a vector and the blanks after it cover a slot");
+        const __m128i v = slot_bytes<Slot>(text);
+        const auto zeros =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+        const auto n = static_cast<uint32_t>(__builtin_ctz(zeros | 0x10000u));
+        if (n >= 16) return false; // sixteen bytes or more
+        // A padded name takes its width, a count the language fixes, so that
+        // where the text after it goes does not wait for the name's length;
+        // a name longer than the width goes the general way.
+        uint32_t count = n;
+        if (width) {
+            if (n > width) return false;
+            count = width;
+        }
+        if (count >= Slot || count > left) return false;
+        const uint32_t name_bits = (1u << n) - 1; // a bit for each byte of the name
+        const uint8_t cases = modifier & (mod_upper | mod_initcap);
+        __m128i o = v;
+        if (cases) {
+            if (!plain_letters) return false;
+            // A byte is a letter when, with its 0x20 bit set, it lies from
+            // 'a' to 'z': 0 to 25 once 'a' is taken off.
+            const __m128i low = _mm_or_si128(v, _mm_set1_epi8(0x20));
+            const __m128i from_a = _mm_sub_epi8(low, _mm_set1_epi8(0x61));
+            const __m128i letters = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a);
+            if (~static_cast<uint32_t>(_mm_movemask_epi8(letters)) & name_bits) return false;
+            if (cases & mod_upper)
+                o = _mm_andnot_si128(_mm_set1_epi8(0x20), v);
+            else // the first letter upper case, the others lower case
+                o = _mm_xor_si128(low, _mm_cvtsi32_si128(0x20));
+        } else if (name_charset != same &&
+                   (static_cast<uint32_t>(_mm_movemask_epi8(v)) & name_bits) != 0) {
+            return false; // not ASCII: it needs converting
+        }
+        const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m128i in_name = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(n)));
+        const __m128i pad_bytes = _mm_set1_epi8(static_cast<char>(blank));
+        o = _mm_or_si128(_mm_and_si128(in_name, o), _mm_andnot_si128(in_name, pad_bytes));
+        uint64_t o0 = static_cast<uint64_t>(_mm_cvtsi128_si64(o));
+        uint64_t o1 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(o, o)));
+        const uint64_t pads = blank * 0x0101010101010101u;
+        // The count bytes of o0, o1 and blanks after them, as words that may
+        // overlap; count is fixed by the language when padded, so these
+        // branches go the same way from date to date.
+        uint8_t *out = w;
+        uint32_t rest = count;
+        if (rest >= 8) {
+            std::memcpy(out, &o0, 8);
+            if (rest > 16) {
+                std::memcpy(out + 8, &o1, 8);
+                o0 = o1;
+                o1 = pads;
+                out += 8;
+                rest -= 8;
+            }
+            if (rest > 8) {
+                const uint32_t k = 8 * (rest - 8); // 8 to 64
+                const uint64_t tail = ((o0 >> (k - 1)) >> 1) | (o1 << (64 - k));
+                std::memcpy(out + rest - 8, &tail, 8);
+            }
+        } else if (rest >= 4) {
+            const auto low = static_cast<uint32_t>(o0);
+            const auto high = static_cast<uint32_t>(o0 >> (8 * (rest - 4)));
+            std::memcpy(out, &low, 4);
+            std::memcpy(out + rest - 4, &high, 4);
+        } else if (rest >= 2) {
+            const auto low = static_cast<uint16_t>(o0);
+            const auto high = static_cast<uint16_t>(o0 >> (8 * (rest - 2)));
+            std::memcpy(out, &low, 2);
+            std::memcpy(out + rest - 2, &high, 2);
+        } else if (rest == 1) {
+            out[0] = static_cast<uint8_t>(o0);
+        }
+        w += count;
+        left -= count;
+        return true;
+    }
+#endif
+
     // A name from the slot `index` of a name array (the item table's fields),
     // cased by the modifier and padded with blanks to `longest` when padded;
     // false when the element printers must print it, and then nothing is
@@ -870,29 +1004,26 @@ struct FastPrinter {
                   uint8_t modifier) noexcept {
         if (!array) return false;
         const auto *text = reinterpret_cast<const uint8_t *>(array[index]);
+        if (name_charset == unknown) find_name_charset();
+        if (name_charset == different) return false;
+        const uint32_t width = (modifier & mod_padded) ? longest : 0;
+#if defined(VEL_NAME_VECTORS)
+        if (put_short_name<Slot>(text, width, modifier)) return true;
+#endif
+        return put_name_bytes<Slot>(text, width, modifier);
+    }
+
+    // put_name's byte by byte form, for the names the vector does not take
+    // (and for every name where there is no vector); out of line, so that
+    // the vector's way stays short.
+    template <uint32_t Slot>
+    VEL_OUT_OF_LINE bool put_name_bytes(const uint8_t *text, uint32_t width,
+                                        uint8_t modifier) noexcept {
         const uint32_t n = name_length<Slot>(text);
         if (n >= Slot) return false; // no terminator within the slot
-        const uint32_t width = (modifier & mod_padded) ? longest : 0;
-        const uint32_t count = n < width ? width : n; // the bytes to write
+        // The bytes to write.
+        const uint32_t count = n < width ? width : n;
         if (count >= Slot || count > left) return false;
-        // As direct_item decides: the name goes out unconverted when it is
-        // stored in the handle's charset, or in ASCII with both charsets
-        // ASCII-based.
-        if (name_charset == unknown) {
-            name_charset =
-                names->text_charset == lang->charset ? same
-                : ascii_based(lang) &&
-                        (locale::charset_record(names->text_charset)->flags & LIC_ASCII_BASED)
-                    ? ascii_compatible
-                    : different;
-            const uint16_t i = lang->charset;
-            if (i < locale::charset_count && locale::plain_ascii_letters[i]) {
-                const CharsetDesc &built_in = locale::charset_block.descs[i];
-                plain_letters = built_in.upper == upper && built_in.lower == lower &&
-                                built_in.to_universal == to_universal;
-            }
-        }
-        if (name_charset == different) return false;
         // A name of ASCII letters is ASCII, as an ASCII-compatible name must be.
         if ((modifier & (mod_upper | mod_initcap)) == mod_initcap && plain_letters &&
             ascii_letters<Slot>(text, n)) {
@@ -923,10 +1054,18 @@ struct FastPrinter {
                             names->longest_abbreviated_month_name, modifier);
         case el_day:
         case el_dy: {
-            // The item counts from Sunday whatever day the week starts on.
-            int32_t k = weekday(d) + first_day;
-            if (k > 7) k -= 7;
-            const uint32_t index = static_cast<uint32_t>(k - 1);
+            // The item counts from Sunday whatever day the week starts on:
+            // a date counted in its cycle needs no first day, as long as the
+            // first day is a weekday (0 to 6) that the weekday's count takes
+            // off and the item's count adds back.
+            uint32_t index;
+            if (counts_in_cycle(d.year, d.month, d.day) && first_day_of_week_is_a_day()) {
+                index = cycle_count(d.year, d.month, d.day) % 7;
+            } else {
+                int32_t k = weekday(d) + first_day;
+                if (k > 7) k -= 7;
+                index = static_cast<uint32_t>(k - 1);
+            }
             if (code == el_day)
                 return put_name(names->day_names, index, names->longest_day_name, modifier);
             return put_name(names->abbreviated_day_names, index,

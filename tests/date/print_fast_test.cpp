@@ -170,3 +170,64 @@ TEST(DatePrintFast, ForgedFormatsAndTheDefault) {
     EXPECT_EQ(got.error, want.error);
     EXPECT_EQ(got.bytes, want.bytes);
 }
+
+TEST(DatePrintFast, EveryNameInEveryForm) {
+    // Each month and weekday name of every language, in every case form,
+    // padded and in fill mode, beside literals, into rooms around its width:
+    // the single-byte walk's names against the general walk's, byte for byte.
+    const char *models[] = {"Month",
+                            "MONTH",
+                            "month",
+                            "fmMonth",
+                            "fmMONTH",
+                            "Mon",
+                            "MON",
+                            "mon",
+                            "fmMon",
+                            "Day",
+                            "DAY",
+                            "day",
+                            "fmDay",
+                            "Dy",
+                            "DY",
+                            "fmdy",
+                            "Day, DD Month YYYY",
+                            "\"<\"Mon\">\"Dy"};
+    std::vector<DateRec> dates;
+    for (int m = 1; m <= 12; ++m) dates.push_back(rec(2024, m, m + 10));
+    for (int d = 1; d <= 7; ++d)
+        dates.push_back(rec(1583, 1, d)); // the first week counted in its cycle
+    for (int d = 1; d <= 7; ++d) dates.push_back(rec(1500, 3, d)); // and one before the reform
+    for (const char *charset : {"WE8ISO8859P1", "US7ASCII", "EE8ISO8859P2", "CL8ISO8859P5",
+                                "EL8ISO8859P7", "WE8ISO8859P9", "AR8ISO8859P6", "WE8EBCDIC500"}) {
+        for (int i = 1; liltbn[i]; ++i) {
+            const std::string name = std::string(liltbn[i]->name) + "_." + charset;
+            const LangId h = handle_named(name);
+            DateCtx ctx = context(&h);
+            for (const char *model : models) {
+                uint8_t format[255];
+                std::memset(format, 0, sizeof format);
+                ASSERT_EQ(error_of([&] {
+                              (void)ldtsto(&ctx, model, static_cast<uint8_t>(std::strlen(model)),
+                                           format, sizeof format);
+                          }),
+                          0)
+                    << model;
+                for (const DateRec &d : dates) {
+                    const Outcome full = run(true, ctx, 64, d, format);
+                    for (uint32_t room = 0; room <= full.length + 1; ++room) {
+                        const Outcome want = run(true, ctx, room, d, format);
+                        const Outcome got = run(false, ctx, room, d, format);
+                        ASSERT_EQ(got.error, want.error)
+                            << name << " " << model << " room " << room;
+                        ASSERT_EQ(got.length, want.length)
+                            << name << " " << model << " room " << room;
+                        ASSERT_EQ(got.bytes, want.bytes)
+                            << name << " " << model << " room " << room << " " << d.year << "-"
+                            << int(d.month) << "-" << int(d.day);
+                    }
+                }
+            }
+        }
+    }
+}
