@@ -257,16 +257,18 @@ struct MultibyteEncoder {
     uint8_t *o, *end;
     VelUtf8State *st;
     const uint16_t *page_of;
-    const uint8_t *ascii_from_u; // US7ASCII's from-universal map: base letters
+    const uint8_t *ascii_from_u;   // US7ASCII's from-universal map: base letters
+    const uint16_t *lead, *single; // the charset's lead-byte classes and one-byte scalars
     uint16_t rs, rd;
     bool stateful, four_byte, ascii;
     uint8_t so, si;
+    int8_t mixed_widths = -1; // one-byte codes above ASCII: -1 not yet known
 
     MultibyteEncoder(const Charset &c, uint8_t *out, uint8_t *out_end, VelUtf8State *state) noexcept
         : o(out), end(out_end), st(state), page_of(c.t.page_of),
-          ascii_from_u(lictbn[0]->from_universal), rs(c.mb->single_replacement),
-          rd(c.mb->double_replacement), stateful(c.stateful), four_byte(c.four_byte),
-          ascii(c.ascii), so(c.so), si(c.si) {}
+          ascii_from_u(lictbn[0]->from_universal), lead(c.cs->lead_bytes), single(c.t.single),
+          rs(c.mb->single_replacement), rd(c.mb->double_replacement), stateful(c.stateful),
+          four_byte(c.four_byte), ascii(c.ascii), so(c.so), si(c.si) {}
 
     inline uint32_t lookup(uint32_t s) const noexcept {
         if (s < 0x80 && ascii && !stateful) return s;
@@ -470,9 +472,78 @@ inline void fast_path(const Utf8Decoder &, ClosingSingleByteEncoder &e, const ui
     e.o = o;
 }
 
+// ---- UTF-8 to a multibyte charset: ASCII and the three-byte characters,
+// which is nearly all East Asian text, in a loop that stops, at a character,
+// where the general step is needed.
+
+// In a charset with one-byte codes above ASCII (half-width katakana in
+// Shift-JIS) these come amid the double-byte codes at random, so the loop
+// for it does not branch on a code's width: its second byte is always
+// stored, where a one-byte code leaves it as the next character's first
+// byte, and after the last character the byte that was there is put back.
+// The input stops three bytes short of its end, keeping q[3] readable; no
+// character writes more bytes than it takes, so with the input cut to the
+// room less one, two bytes of room are always left.
+template <bool FourByte>
+inline void utf8_to_mixed_widths(MultibyteEncoder &e, const uint8_t *&p,
+                                 const uint8_t *end) noexcept {
+    const uint8_t *q = p;
+    uint8_t *o = e.o;
+    const size_t room = static_cast<size_t>(e.end - o);
+    if (room < 2 || end - q < 4) return;
+    const uint8_t *qend = static_cast<size_t>(end - q) - 3 < room - 1 ? end - 3 : q + (room - 1);
+    const uint16_t *const page_of = e.page_of;
+    const uint16_t(*const tables)[page_size] = pages;
+    uint8_t *spare = nullptr;
+    uint8_t kept = 0;
+    while (q < qend) {
+        uint32_t w;
+        std::memcpy(&w, q, 4);
+        if (!(w & 0x80u)) {
+            *o++ = static_cast<uint8_t>(w);
+            ++q;
+            continue;
+        }
+        // A lead 0xE0-0xEF, two continuation bytes, and s >> 11 neither 0
+        // (an overlong form) nor 0x1B (a surrogate).
+        const uint32_t s = (w & 0x0Fu) << 12 | (w >> 2 & 0xFC0u) | (w >> 16 & 0x3Fu);
+        const uint32_t code = tables[page_of[s >> page_bits]][s & (page_size - 1)];
+        uint32_t ok = ((w & 0xC0C0F0u) == 0x8080E0u) & (0xF7FFFFFEu >> (s >> 11)) & (code != 0);
+        // A four-byte charset's plane 2 takes the general step.
+        if (FourByte) ok &= (code < 0x100) | ((code & 0x80) != 0);
+        if (!ok) break;
+        const uint32_t two = code > 0xFF;
+        kept = o[1];
+        spare = o + 1;
+        o[0] = static_cast<uint8_t>(code >> (two << 3));
+        o[1] = static_cast<uint8_t>(code);
+        o += 1 + two;
+        q += 3;
+    }
+    if (o == spare) *o = kept;
+    p = q;
+    e.o = o;
+}
+
+// Whether a charset has one-byte codes above ASCII.
+inline bool has_high_single_bytes(const MultibyteEncoder &e) noexcept {
+    uint32_t any = 0;
+    for (uint32_t b = 0x80; b < 0x100; ++b)
+        any |= ((e.lead[b] & 3u) == 0) & (e.single[b] != no_scalar16);
+    return any != 0;
+}
+
 inline void fast_path(const Utf8Decoder &, MultibyteEncoder &e, const uint8_t *&p,
                       const uint8_t *end) noexcept {
     if (e.stateful || !e.ascii) return;
+    if (e.mixed_widths < 0) e.mixed_widths = has_high_single_bytes(e);
+    if (e.mixed_widths) {
+        if (e.four_byte)
+            utf8_to_mixed_widths<true>(e, p, end);
+        else
+            utf8_to_mixed_widths<false>(e, p, end);
+        return;
+    }
     const uint8_t *q = p;
     uint8_t *o = e.o;
     // No character writes more bytes than it takes: with the input cut to the
