@@ -474,7 +474,7 @@ inline void fast_path(const Utf8Decoder &, ClosingSingleByteEncoder &e, const ui
 
 // ---- UTF-8 to a multibyte charset: ASCII and the three-byte characters,
 // which is nearly all East Asian text, in a loop that stops, at a character,
-// where the general step is needed.
+// where the general step is needed. Each reads four bytes at a time.
 
 // In a charset with one-byte codes above ASCII (half-width katakana in
 // Shift-JIS) these come amid the double-byte codes at random, so the loop
@@ -525,6 +525,48 @@ inline void utf8_to_mixed_widths(MultibyteEncoder &e, const uint8_t *&p,
     e.o = o;
 }
 
+// In the other charsets a three-byte character's code is nearly always
+// double-byte, and a branch on it is guessed right. The checks and bounds
+// are those of the loop above; a four-byte charset is a template argument,
+// so that its test costs nothing in the others.
+template <bool FourByte>
+inline void utf8_to_double_bytes(MultibyteEncoder &e, const uint8_t *&p,
+                                 const uint8_t *end) noexcept {
+    const uint8_t *q = p;
+    uint8_t *o = e.o;
+    const size_t room = static_cast<size_t>(e.end - o);
+    if (room < 2 || end - q < 4) return;
+    const uint8_t *qend = static_cast<size_t>(end - q) - 3 < room - 1 ? end - 3 : q + (room - 1);
+    const uint16_t *const page_of = e.page_of;
+    const uint16_t(*const tables)[page_size] = pages;
+    while (q < qend) {
+        uint32_t w;
+        std::memcpy(&w, q, 4);
+        if (!(w & 0x80u)) {
+            *o++ = static_cast<uint8_t>(w);
+            ++q;
+            continue;
+        }
+        if ((w & 0xC0C0F0u) != 0x8080E0u) break; // a lead 0xE0-0xEF, two continuation bytes
+        const uint32_t s = (w & 0x0Fu) << 12 | (w >> 2 & 0xFC0u) | (w >> 16 & 0x3Fu);
+        if ((0x08000001u >> (s >> 11)) & 1u) break; // an overlong form or a surrogate
+        const uint32_t code = tables[page_of[s >> page_bits]][s & (page_size - 1)];
+        if (code < 0x100) {
+            if (!code) break;
+            *o++ = static_cast<uint8_t>(code);
+            q += 3;
+            continue;
+        }
+        if (FourByte && !(code & 0x80)) break;
+        o[0] = static_cast<uint8_t>(code >> 8);
+        o[1] = static_cast<uint8_t>(code);
+        o += 2;
+        q += 3;
+    }
+    p = q;
+    e.o = o;
+}
+
 // Whether a charset has one-byte codes above ASCII.
 inline bool has_high_single_bytes(const MultibyteEncoder &e) noexcept {
     uint32_t any = 0;
@@ -544,41 +586,10 @@ inline void fast_path(const Utf8Decoder &, MultibyteEncoder &e, const uint8_t *&
             utf8_to_mixed_widths<false>(e, p, end);
         return;
     }
-    const uint8_t *q = p;
-    uint8_t *o = e.o;
-    // No character writes more bytes than it takes: with the input cut to the
-    // room less one, two bytes of room are always left, and stopping two
-    // bytes short of the input's end keeps q[2] readable.
-    const size_t room = static_cast<size_t>(e.end - o);
-    if (room < 2 || end - q < 3) return;
-    const uint8_t *qend = static_cast<size_t>(end - q) - 2 < room - 1 ? end - 2 : q + (room - 1);
-    while (q < qend) {
-        const uint32_t b = *q;
-        if (b < 0x80) {
-            *o++ = static_cast<uint8_t>(b);
-            ++q;
-            continue;
-        }
-        if ((b & 0xF0) != 0xE0) break;
-        const uint32_t c1 = q[1], c2 = q[2];
-        if (((c1 & 0xC0) | (c2 & 0xC0) << 2) != 0x280) break;
-        const uint32_t s = (b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
-        if (s < 0x800 || (s >= 0xD800 && s < 0xE000)) break;
-        const uint32_t code = pages[e.page_of[s >> page_bits]][s & (page_size - 1)];
-        if (code < 0x100) {
-            if (!code) break;
-            *o++ = static_cast<uint8_t>(code); // a single byte (half-width katakana)
-            q += 3;
-            continue;
-        }
-        if (e.four_byte && !(code & 0x80)) break;
-        o[0] = static_cast<uint8_t>(code >> 8);
-        o[1] = static_cast<uint8_t>(code);
-        o += 2;
-        q += 3;
-    }
-    p = q;
-    e.o = o;
+    if (e.four_byte)
+        utf8_to_double_bytes<true>(e, p, end);
+    else
+        utf8_to_double_bytes<false>(e, p, end);
 }
 
 template <class D, class E>
