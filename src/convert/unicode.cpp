@@ -605,7 +605,7 @@ inline Stop pump(const D &d, E &e, const uint8_t *&p, const uint8_t *end,
         if (n == 0) return Stop::incomplete;
         if (s != shift_only) {
             if (!e.put(s)) return Stop::full;
-            --max_chars;
+            if (max_chars != unlimited) --max_chars; // so that the fast path goes on
         }
         p += n;
     }

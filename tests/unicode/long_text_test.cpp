@@ -16,6 +16,8 @@ namespace {
 std::vector<Bytes> pieces(uint32_t seed, size_t count) {
     const std::vector<Bytes> special = {
         bytes("\xE0\x80\x80"), // overlong
+        bytes("\xE0\x81\x81"), // overlong "A"
+        bytes("\xE0\x9F\xBF"), // overlong U+07FF
         bytes("\xED\xA0\x80"), // surrogate
         bytes("\x80"),         // stray continuation
         bytes("\xE3\x81Z"),    // truncated, then ASCII
