@@ -373,10 +373,13 @@ inline void fast_path(const SingleByteDecoder &d, CountingUtf8Encoder &e, const 
     const uint8_t *q = p;
     uint8_t *o = e.o;
     while (q < end && e.end - o >= 4) {
-        const uint32_t v = d.packed[*q];
+        // The byte is read once: the store below could be to it, as far as
+        // the compiler knows.
+        const uint32_t b = *q;
+        const uint32_t v = d.packed[b];
         if (!v) break;
         std::memcpy(o, &v, 4);
-        o += d.length[*q];
+        o += d.length[b];
         ++q;
     }
     p = q;
