@@ -257,16 +257,18 @@ struct MultibyteEncoder {
     uint8_t *o, *end;
     VelUtf8State *st;
     const uint16_t *page_of;
-    const uint8_t *ascii_from_u; // US7ASCII's from-universal map: base letters
+    const uint8_t *ascii_from_u;   // US7ASCII's from-universal map: base letters
+    const uint16_t *lead, *single; // the charset's lead-byte classes and one-byte scalars
     uint16_t rs, rd;
     bool stateful, four_byte, ascii;
     uint8_t so, si;
+    int8_t mixed_widths = -1; // one-byte codes above ASCII: -1 not yet known
 
     MultibyteEncoder(const Charset &c, uint8_t *out, uint8_t *out_end, VelUtf8State *state) noexcept
         : o(out), end(out_end), st(state), page_of(c.t.page_of),
-          ascii_from_u(lictbn[0]->from_universal), rs(c.mb->single_replacement),
-          rd(c.mb->double_replacement), stateful(c.stateful), four_byte(c.four_byte),
-          ascii(c.ascii), so(c.so), si(c.si) {}
+          ascii_from_u(lictbn[0]->from_universal), lead(c.cs->lead_bytes), single(c.t.single),
+          rs(c.mb->single_replacement), rd(c.mb->double_replacement), stateful(c.stateful),
+          four_byte(c.four_byte), ascii(c.ascii), so(c.so), si(c.si) {}
 
     inline uint32_t lookup(uint32_t s) const noexcept {
         if (s < 0x80 && ascii && !stateful) return s;
@@ -371,10 +373,13 @@ inline void fast_path(const SingleByteDecoder &d, CountingUtf8Encoder &e, const 
     const uint8_t *q = p;
     uint8_t *o = e.o;
     while (q < end && e.end - o >= 4) {
-        const uint32_t v = d.packed[*q];
+        // The byte is read once: the store below could be to it, as far as
+        // the compiler knows.
+        const uint32_t b = *q;
+        const uint32_t v = d.packed[b];
         if (!v) break;
         std::memcpy(o, &v, 4);
-        o += d.length[*q];
+        o += d.length[b];
         ++q;
     }
     p = q;
@@ -470,37 +475,92 @@ inline void fast_path(const Utf8Decoder &, ClosingSingleByteEncoder &e, const ui
     e.o = o;
 }
 
-inline void fast_path(const Utf8Decoder &, MultibyteEncoder &e, const uint8_t *&p,
-                      const uint8_t *end) noexcept {
-    if (e.stateful || !e.ascii) return;
+// ---- UTF-8 to a multibyte charset: ASCII and the three-byte characters,
+// which is nearly all East Asian text, in a loop that stops, at a character,
+// where the general step is needed. Each reads four bytes at a time.
+
+// In a charset with one-byte codes above ASCII (half-width katakana in
+// Shift-JIS) these come amid the double-byte codes at random, so the loop
+// for it does not branch on a code's width: its second byte is always
+// stored, where a one-byte code leaves it as the next character's first
+// byte, and after the last character the byte that was there is put back.
+// The input stops three bytes short of its end, keeping q[3] readable; no
+// character writes more bytes than it takes, so with the input cut to the
+// room less one, two bytes of room are always left.
+template <bool FourByte>
+inline void utf8_to_mixed_widths(MultibyteEncoder &e, const uint8_t *&p,
+                                 const uint8_t *end) noexcept {
     const uint8_t *q = p;
     uint8_t *o = e.o;
-    // No character writes more bytes than it takes: with the input cut to the
-    // room less one, two bytes of room are always left, and stopping two
-    // bytes short of the input's end keeps q[2] readable.
     const size_t room = static_cast<size_t>(e.end - o);
-    if (room < 2 || end - q < 3) return;
-    const uint8_t *qend = static_cast<size_t>(end - q) - 2 < room - 1 ? end - 2 : q + (room - 1);
+    if (room < 2 || end - q < 4) return;
+    const uint8_t *qend = static_cast<size_t>(end - q) - 3 < room - 1 ? end - 3 : q + (room - 1);
+    const uint16_t *const page_of = e.page_of;
+    const uint16_t(*const tables)[page_size] = pages;
+    uint8_t *spare = nullptr;
+    uint8_t kept = 0;
     while (q < qend) {
-        const uint32_t b = *q;
-        if (b < 0x80) {
-            *o++ = static_cast<uint8_t>(b);
+        uint32_t w;
+        std::memcpy(&w, q, 4);
+        if (!(w & 0x80u)) {
+            *o++ = static_cast<uint8_t>(w);
             ++q;
             continue;
         }
-        if ((b & 0xF0) != 0xE0) break;
-        const uint32_t c1 = q[1], c2 = q[2];
-        if (((c1 & 0xC0) | (c2 & 0xC0) << 2) != 0x280) break;
-        const uint32_t s = (b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
-        if (s < 0x800 || (s >= 0xD800 && s < 0xE000)) break;
-        const uint32_t code = pages[e.page_of[s >> page_bits]][s & (page_size - 1)];
+        // A lead 0xE0-0xEF, two continuation bytes, and s >> 11 neither 0
+        // (an overlong form) nor 0x1B (a surrogate).
+        const uint32_t s = (w & 0x0Fu) << 12 | (w >> 2 & 0xFC0u) | (w >> 16 & 0x3Fu);
+        const uint32_t code = tables[page_of[s >> page_bits]][s & (page_size - 1)];
+        uint32_t ok = ((w & 0xC0C0F0u) == 0x8080E0u) & (0xF7FFFFFEu >> (s >> 11)) & (code != 0);
+        // A four-byte charset's plane 2 takes the general step.
+        if (FourByte) ok &= (code < 0x100) | ((code & 0x80) != 0);
+        if (!ok) break;
+        const uint32_t two = code > 0xFF;
+        kept = o[1];
+        spare = o + 1;
+        o[0] = static_cast<uint8_t>(code >> (two << 3));
+        o[1] = static_cast<uint8_t>(code);
+        o += 1 + two;
+        q += 3;
+    }
+    if (o == spare) *o = kept;
+    p = q;
+    e.o = o;
+}
+
+// In the other charsets a three-byte character's code is nearly always
+// double-byte, and a branch on it is guessed right. The checks and bounds
+// are those of the loop above; a four-byte charset is a template argument,
+// so that its test costs nothing in the others.
+template <bool FourByte>
+inline void utf8_to_double_bytes(MultibyteEncoder &e, const uint8_t *&p,
+                                 const uint8_t *end) noexcept {
+    const uint8_t *q = p;
+    uint8_t *o = e.o;
+    const size_t room = static_cast<size_t>(e.end - o);
+    if (room < 2 || end - q < 4) return;
+    const uint8_t *qend = static_cast<size_t>(end - q) - 3 < room - 1 ? end - 3 : q + (room - 1);
+    const uint16_t *const page_of = e.page_of;
+    const uint16_t(*const tables)[page_size] = pages;
+    while (q < qend) {
+        uint32_t w;
+        std::memcpy(&w, q, 4);
+        if (!(w & 0x80u)) {
+            *o++ = static_cast<uint8_t>(w);
+            ++q;
+            continue;
+        }
+        if ((w & 0xC0C0F0u) != 0x8080E0u) break; // a lead 0xE0-0xEF, two continuation bytes
+        const uint32_t s = (w & 0x0Fu) << 12 | (w >> 2 & 0xFC0u) | (w >> 16 & 0x3Fu);
+        if ((0x08000001u >> (s >> 11)) & 1u) break; // an overlong form or a surrogate
+        const uint32_t code = tables[page_of[s >> page_bits]][s & (page_size - 1)];
         if (code < 0x100) {
             if (!code) break;
-            *o++ = static_cast<uint8_t>(code); // a single byte (half-width katakana)
+            *o++ = static_cast<uint8_t>(code);
             q += 3;
             continue;
         }
-        if (e.four_byte && !(code & 0x80)) break;
+        if (FourByte && !(code & 0x80)) break;
         o[0] = static_cast<uint8_t>(code >> 8);
         o[1] = static_cast<uint8_t>(code);
         o += 2;
@@ -508,6 +568,31 @@ inline void fast_path(const Utf8Decoder &, MultibyteEncoder &e, const uint8_t *&
     }
     p = q;
     e.o = o;
+}
+
+// Whether a charset has one-byte codes above ASCII.
+inline bool has_high_single_bytes(const MultibyteEncoder &e) noexcept {
+    uint32_t any = 0;
+    for (uint32_t b = 0x80; b < 0x100; ++b)
+        any |= ((e.lead[b] & 3u) == 0) & (e.single[b] != no_scalar16);
+    return any != 0;
+}
+
+inline void fast_path(const Utf8Decoder &, MultibyteEncoder &e, const uint8_t *&p,
+                      const uint8_t *end) noexcept {
+    if (e.stateful || !e.ascii) return;
+    if (e.mixed_widths < 0) e.mixed_widths = has_high_single_bytes(e);
+    if (e.mixed_widths) {
+        if (e.four_byte)
+            utf8_to_mixed_widths<true>(e, p, end);
+        else
+            utf8_to_mixed_widths<false>(e, p, end);
+        return;
+    }
+    if (e.four_byte)
+        utf8_to_double_bytes<true>(e, p, end);
+    else
+        utf8_to_double_bytes<false>(e, p, end);
 }
 
 template <class D, class E>
@@ -523,7 +608,7 @@ inline Stop pump(const D &d, E &e, const uint8_t *&p, const uint8_t *end,
         if (n == 0) return Stop::incomplete;
         if (s != shift_only) {
             if (!e.put(s)) return Stop::full;
-            --max_chars;
+            if (max_chars != unlimited) --max_chars; // so that the fast path goes on
         }
         p += n;
     }
