@@ -475,6 +475,17 @@ inline void fast_path(const Utf8Decoder &, ClosingSingleByteEncoder &e, const ui
     e.o = o;
 }
 
+// Four bytes with q[0] in the low byte, whatever the processor's byte order.
+inline uint32_t load_le4(const uint8_t *q) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint32_t w;
+    std::memcpy(&w, q, 4);
+    return w;
+#else
+    return q[0] | q[1] << 8 | q[2] << 16 | uint32_t{q[3]} << 24;
+#endif
+}
+
 // ---- UTF-8 to a multibyte charset: ASCII and the three-byte characters,
 // which is nearly all East Asian text, in a loop that stops, at a character,
 // where the general step is needed. Each reads four bytes at a time.
@@ -500,8 +511,7 @@ inline void utf8_to_mixed_widths(MultibyteEncoder &e, const uint8_t *&p,
     uint8_t *spare = nullptr;
     uint8_t kept = 0;
     while (q < qend) {
-        uint32_t w;
-        std::memcpy(&w, q, 4);
+        const uint32_t w = load_le4(q);
         if (!(w & 0x80u)) {
             *o++ = static_cast<uint8_t>(w);
             ++q;
@@ -543,8 +553,7 @@ inline void utf8_to_double_bytes(MultibyteEncoder &e, const uint8_t *&p,
     const uint16_t *const page_of = e.page_of;
     const uint16_t(*const tables)[page_size] = pages;
     while (q < qend) {
-        uint32_t w;
-        std::memcpy(&w, q, 4);
+        const uint32_t w = load_le4(q);
         if (!(w & 0x80u)) {
             *o++ = static_cast<uint8_t>(w);
             ++q;
