@@ -490,22 +490,33 @@ inline uint32_t load_le4(const uint8_t *q) noexcept {
 // which is nearly all East Asian text, in a loop that stops, at a character,
 // where the general step is needed. Each reads four bytes at a time.
 
+// Where a fast loop's input stops: three bytes short of its end, keeping
+// q[3] readable, and, as no character writes more bytes than it takes, at the
+// room less one, so that two bytes of room are always left. Null when the
+// loop cannot start.
+inline const uint8_t *fast_input_end(const uint8_t *q, const uint8_t *end,
+                                     size_t room) noexcept {
+    if (room < 2 || end - q < 4) return nullptr;
+    return static_cast<size_t>(end - q) - 3 < room - 1 ? end - 3 : q + (room - 1);
+}
+
+// The scalar of a three-byte form read as w (its lead in the low byte).
+inline uint32_t three_byte_scalar(uint32_t w) noexcept {
+    return (w & 0x0Fu) << 12 | (w >> 2 & 0xFC0u) | (w >> 16 & 0x3Fu);
+}
+
 // In a charset with one-byte codes above ASCII (half-width katakana in
 // Shift-JIS) these come amid the double-byte codes at random, so the loop
 // for it does not branch on a code's width: its second byte is always
 // stored, where a one-byte code leaves it as the next character's first
 // byte, and after the last character the byte that was there is put back.
-// The input stops three bytes short of its end, keeping q[3] readable; no
-// character writes more bytes than it takes, so with the input cut to the
-// room less one, two bytes of room are always left.
 template <bool FourByte>
 inline void utf8_to_mixed_widths(MultibyteEncoder &e, const uint8_t *&p,
                                  const uint8_t *end) noexcept {
     const uint8_t *q = p;
     uint8_t *o = e.o;
-    const size_t room = static_cast<size_t>(e.end - o);
-    if (room < 2 || end - q < 4) return;
-    const uint8_t *qend = static_cast<size_t>(end - q) - 3 < room - 1 ? end - 3 : q + (room - 1);
+    const uint8_t *const qend = fast_input_end(q, end, static_cast<size_t>(e.end - o));
+    if (!qend) return;
     const uint16_t *const page_of = e.page_of;
     const uint16_t(*const tables)[page_size] = pages;
     uint8_t *spare = nullptr;
@@ -519,7 +530,7 @@ inline void utf8_to_mixed_widths(MultibyteEncoder &e, const uint8_t *&p,
         }
         // A lead 0xE0-0xEF, two continuation bytes, and s >> 11 neither 0
         // (an overlong form) nor 0x1B (a surrogate).
-        const uint32_t s = (w & 0x0Fu) << 12 | (w >> 2 & 0xFC0u) | (w >> 16 & 0x3Fu);
+        const uint32_t s = three_byte_scalar(w);
         const uint32_t code = tables[page_of[s >> page_bits]][s & (page_size - 1)];
         uint32_t ok = ((w & 0xC0C0F0u) == 0x8080E0u) & (0xF7FFFFFEu >> (s >> 11)) & (code != 0);
         // A four-byte charset's plane 2 takes the general step.
@@ -547,9 +558,8 @@ inline void utf8_to_double_bytes(MultibyteEncoder &e, const uint8_t *&p,
                                  const uint8_t *end) noexcept {
     const uint8_t *q = p;
     uint8_t *o = e.o;
-    const size_t room = static_cast<size_t>(e.end - o);
-    if (room < 2 || end - q < 4) return;
-    const uint8_t *qend = static_cast<size_t>(end - q) - 3 < room - 1 ? end - 3 : q + (room - 1);
+    const uint8_t *const qend = fast_input_end(q, end, static_cast<size_t>(e.end - o));
+    if (!qend) return;
     const uint16_t *const page_of = e.page_of;
     const uint16_t(*const tables)[page_size] = pages;
     while (q < qend) {
@@ -560,7 +570,7 @@ inline void utf8_to_double_bytes(MultibyteEncoder &e, const uint8_t *&p,
             continue;
         }
         if ((w & 0xC0C0F0u) != 0x8080E0u) break; // a lead 0xE0-0xEF, two continuation bytes
-        const uint32_t s = (w & 0x0Fu) << 12 | (w >> 2 & 0xFC0u) | (w >> 16 & 0x3Fu);
+        const uint32_t s = three_byte_scalar(w);
         if ((0x08000001u >> (s >> 11)) & 1u) break; // an overlong form or a surrogate
         const uint32_t code = tables[page_of[s >> page_bits]][s & (page_size - 1)];
         if (code < 0x100) {

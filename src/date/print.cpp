@@ -718,16 +718,15 @@ struct FastPrinter {
         return fits;
     }
 
-    // Whether the territory's first day of the week is 0 (Sunday) to 6.
-    bool first_day_of_week_is_a_day() noexcept {
+    // The territory's first day of the week, fetched once a call.
+    int32_t week_start() noexcept {
         if (first_day < 0) first_day = first_day_of_week(ctx);
-        return first_day <= 6;
+        return first_day;
     }
 
     // Weekday 1 to 7 of the date from the territory's first day.
     int32_t weekday(const DateRec &d) noexcept {
-        if (first_day < 0) first_day = first_day_of_week(ctx);
-        return weekday_of_date(d.year, d.month, d.day, first_day);
+        return weekday_of_date(d.year, d.month, d.day, week_start());
     }
 
     // The value of a number element; the general table for the rare ones.
@@ -1059,10 +1058,10 @@ struct FastPrinter {
             // first day is a weekday (0 to 6) that the weekday's count takes
             // off and the item's count adds back.
             uint32_t index;
-            if (counts_in_cycle(d.year, d.month, d.day) && first_day_of_week_is_a_day()) {
+            if (counts_in_cycle(d.year, d.month, d.day) && week_start() <= 6) {
                 index = cycle_count(d.year, d.month, d.day) % 7;
             } else {
-                int32_t k = weekday(d) + first_day;
+                int32_t k = weekday(d) + week_start();
                 if (k > 7) k -= 7;
                 index = static_cast<uint32_t>(k - 1);
             }
